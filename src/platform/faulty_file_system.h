@@ -1,0 +1,65 @@
+// A FileSystem for tests that forwards to another one and fails the calls it is told to fail,
+// as a disk that fails mid-way would. CI runs as root, where permissions stop nothing.
+#pragma once
+
+#include <array>
+#include <cerrno>
+#include <set>
+
+#include "platform/file_system.h"
+
+namespace kovra {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  /// Fails the n-th call (1-based, counted from now) of one operation.
+  void FailCall(FsOp op, int n) { failing_[static_cast<size_t>(op)].insert(count(op) + n); }
+  /// Fails the n-th call (1-based, counted from now) of any operation that changes the disk
+  /// or reads a file (everything but CurrentDir, Resolve and Stat).
+  void FailNthOperation(int n) { failing_any_.insert(total_ + n); }
+  /// Fails every call of one operation from now on (until Reset).
+  void FailAlways(FsOp op) { always_[static_cast<size_t>(op)] = true; }
+  void Reset();
+  int count(FsOp op) const { return counts_[static_cast<size_t>(op)]; }
+  /// Number of counted operations so far (see FailNthOperation).
+  int total() const { return total_; }
+  int failures() const { return failures_; }
+
+  std::string CurrentDir() const override { return inner_.CurrentDir(); }
+  bool ChangeDir(std::string_view path) override;
+  std::string Resolve(std::string_view path) override { return inner_.Resolve(path); }
+  EntryInfo Stat(std::string_view path) override;
+  std::vector<DirEntry> List(std::string_view folder) override;
+  bool CopyFile(std::string_view from, std::string_view to, bool replace = true) override;
+  bool MoveFile(std::string_view from, std::string_view to) override;
+  bool DeleteFile(std::string_view path) override;
+  bool MakeDir(std::string_view path) override;
+  bool RemoveDir(std::string_view path) override;
+  std::optional<std::string> ReadFile(std::string_view path) override;
+  std::optional<std::string> ReadFileHead(std::string_view path, size_t count) override;
+  bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
+  bool AppendFile(std::string_view path, std::string_view bytes) override;
+  std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+
+ private:
+  /// Counts the call and tells whether it is to fail (setting the pending error if so).
+  bool ShouldFail(FsOp op);
+  /// Carries the inner object's pending error over to this one.
+  template <typename T>
+  T Pass(T result) {
+    if (int code = inner_.TakePendingError()) SetPendingError(code);
+    return result;
+  }
+
+  FileSystem& inner_;
+  std::array<int, static_cast<size_t>(FsOp::kCount)> counts_{};
+  std::array<std::set<int>, static_cast<size_t>(FsOp::kCount)> failing_{};
+  std::array<bool, static_cast<size_t>(FsOp::kCount)> always_{};
+  std::set<int> failing_any_;
+  int total_ = 0;
+  int failures_ = 0;
+};
+
+}  // namespace kovra

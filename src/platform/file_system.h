@@ -1,0 +1,123 @@
+// The disk as Kovra sees it. Every file operation of the core goes through a FileSystem;
+// the real one works on the Linux disk, a fault-injecting wrapper fails chosen calls in tests.
+//
+// Paths are relative to the object's own current directory unless absolute. Each component
+// is looked up exactly first, then without regard to the case of A-Z (the first match in byte
+// order wins); components that do not exist are used as spelled. Links are never followed by
+// walks or deletes: a link is listed and deleted as a file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovra {
+
+enum class EntryKind { kNone, kFile, kFolder, kLink, kOther };
+
+struct EntryInfo {
+  EntryKind kind = EntryKind::kNone;
+  uint64_t size = 0;  // bytes for a file or link; what the system reports for a folder
+};
+
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kFile;
+  uint64_t size = 0;
+  bool IsFolder() const { return kind == EntryKind::kFolder; }
+};
+
+/// The file operations that the rest of Kovra may use, named after what they do.
+enum class FsOp {
+  kStat,
+  kChangeDir,
+  kList,
+  kCopyFile,
+  kMoveFile,
+  kDeleteFile,
+  kMakeDir,
+  kRemoveDir,
+  kReadFile,
+  kWriteFile,
+  kAppendFile,
+  kOpenOutput,
+  kCount
+};
+
+/// A file opened for writing; bytes are buffered and reach the disk at Flush or Close.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Buffers the bytes; returns false once a write has failed.
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool Flush() = 0;
+  virtual bool Close() = 0;
+  /// Writes the text followed by CR LF.
+  bool WriteLine(std::string_view line) { return Write(line) && Write("\r\n"); }
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// The current directory, absolute, without a trailing separator ("/" for the root).
+  virtual std::string CurrentDir() const = 0;
+  /// Makes the folder the current directory. Sets the pending error on failure.
+  virtual bool ChangeDir(std::string_view path) = 0;
+  /// The absolute path on disk that a path names, after the case-insensitive lookup.
+  virtual std::string Resolve(std::string_view path) = 0;
+  /// What is at the path (links are not followed).
+  virtual EntryInfo Stat(std::string_view path) = 0;
+  /// Every entry of a folder but "." and "..", dot-files included, in the order the disk
+  /// gives. Sets the pending error when the folder cannot be read.
+  virtual std::vector<DirEntry> List(std::string_view folder) = 0;
+  /// Copies a file, keeping modification time and permission bits. With `replace` an existing
+  /// target file is replaced; without it an existing target makes the copy fail. A source that
+  /// is a link is not copied.
+  virtual bool CopyFile(std::string_view from, std::string_view to, bool replace = true) = 0;
+  /// Renames a file or folder; never replaces an existing target. A file is copied and
+  /// deleted when the target is on another file system; a folder then fails.
+  virtual bool MoveFile(std::string_view from, std::string_view to) = 0;
+  /// Deletes a file or a link (never what a link points to).
+  virtual bool DeleteFile(std::string_view path) = 0;
+  /// Makes one folder (its parent must exist). Sets the pending error on failure.
+  virtual bool MakeDir(std::string_view path) = 0;
+  /// Removes an empty folder. Sets the pending error on failure.
+  virtual bool RemoveDir(std::string_view path) = 0;
+  /// The whole content of a file, or nothing (and the pending error) when it cannot be read.
+  virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  /// Reads at most `count` bytes from the start of a file.
+  virtual std::optional<std::string> ReadFileHead(std::string_view path, size_t count) = 0;
+  /// Writes a whole file. With `atomic`, the bytes go to a temporary file in the same folder,
+  /// are flushed, and the temporary file is renamed over the target: the old content stays
+  /// until the new one is complete. Without it the file is truncated and written in place.
+  virtual bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) = 0;
+  /// Appends to a file, creating it when missing.
+  virtual bool AppendFile(std::string_view path, std::string_view bytes) = 0;
+  /// Opens a file for buffered writing (truncating it, or appending), or nothing on failure.
+  virtual std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) = 0;
+
+  /// Returns the code of the last recorded failure (an errno value) and clears it.
+  int TakePendingError() {
+    int code = pending_error_;
+    pending_error_ = 0;
+    return code;
+  }
+  void SetPendingError(int code) { pending_error_ = code; }
+
+  // Compound operations, built on the primitives above.
+  bool Exists(std::string_view path) { return Stat(path).kind != EntryKind::kNone; }
+  /// True for a file or a link (anything but a folder).
+  bool FileExists(std::string_view path);
+  bool DirExists(std::string_view path) { return Stat(path).kind == EntryKind::kFolder; }
+  /// Makes a folder and every missing parent. True when the folder exists afterwards.
+  bool MakeDirs(std::string_view path);
+
+ private:
+  int pending_error_ = 0;
+};
+
+}  // namespace kovra

@@ -1,0 +1,70 @@
+#include "platform/path.h"
+
+namespace kovra {
+
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      if (i > start) parts.emplace_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && IsSeparator(path[0]); }
+
+std::string JoinPath(std::string_view left, std::string_view right) {
+  if (left.empty()) return std::string(right);
+  if (right.empty()) return std::string(left);
+  std::string out(left);
+  if (!IsSeparator(out.back()) && !IsSeparator(right.front())) out += '\\';
+  if (IsSeparator(out.back()) && IsSeparator(right.front())) right.remove_prefix(1);
+  out += right;
+  return out;
+}
+
+std::string ParentPath(std::string_view path) {
+  while (path.size() > 1 && IsSeparator(path.back())) path.remove_suffix(1);
+  size_t pos = path.find_last_of("\\/");
+  if (pos == std::string_view::npos) return "";
+  if (pos == 0) return std::string(path.substr(0, 1));
+  return std::string(path.substr(0, pos));
+}
+
+std::string BaseName(std::string_view path) {
+  size_t pos = path.find_last_of("\\/");
+  if (pos == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(pos + 1));
+}
+
+bool IsSafeRelativePath(std::string_view path) {
+  if (path.empty() || IsAbsolutePath(path)) return false;
+  if (path.size() >= 2 && path[1] == ':') return false;  // drive letter
+  std::vector<std::string> parts = SplitPath(path);
+  if (parts.empty()) return false;
+  for (const std::string& part : parts) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::string NativePath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+}  // namespace kovra

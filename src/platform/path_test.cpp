@@ -1,0 +1,35 @@
+#include "platform/path.h"
+
+#include <gtest/gtest.h>
+
+namespace kovra {
+namespace {
+
+TEST(Path, FoldsOnlyAsciiCapitals) {
+  EXPECT_EQ(FoldCase("OBJ\\Foo.BIN"), "obj\\foo.bin");
+  EXPECT_EQ(FoldCase("\xC4pfel"), "\xC4pfel");  // Windows-1252 capital A umlaut stays
+}
+
+TEST(Path, SplitsAndJoinsWithEitherSeparator) {
+  EXPECT_EQ(SplitPath("..\\obj//x.bin"), (std::vector<std::string>{"..", "obj", "x.bin"}));
+  EXPECT_EQ(JoinPath("MODS\\", "\\a"), "MODS\\a");
+  EXPECT_EQ(JoinPath("MODS", "a"), "MODS\\a");
+  EXPECT_EQ(ParentPath("obj\\sub\\x.bin"), "obj\\sub");
+  EXPECT_EQ(ParentPath("x.bin"), "");
+  EXPECT_EQ(BaseName("/a/b\\c.txt"), "c.txt");
+}
+
+TEST(Path, RefusesPathsThatLeaveTheirRoot) {
+  struct Case {
+    const char* path;
+    bool safe;
+  } cases[] = {
+      {"obj\\x.bin", true},  {"a/b/c", true},        {"..\\x", false}, {"obj\\..\\..\\x", false},
+      {"/etc/passwd", false}, {"\\windows", false}, {"C:\\x", false}, {"", false},
+      {"\\\\", false},        {"a..b", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSafeRelativePath(c.path), c.safe) << c.path;
+}
+
+}  // namespace
+}  // namespace kovra

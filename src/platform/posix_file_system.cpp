@@ -1,0 +1,486 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/path.h"
+
+namespace kovra {
+namespace {
+
+constexpr size_t kOutputBuffer = 64 * 1024;
+// A folder changed less than this long before it was listed may change again within the same
+// clock tick without its modification time moving, so such a listing is not trusted.
+constexpr long kSettleNanos = 50'000'000;
+
+std::string ChildPath(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string Parent(const std::string& path) {
+  size_t pos = path.find_last_of('/');
+  if (pos == 0 || pos == std::string::npos) return "/";
+  return path.substr(0, pos);
+}
+
+std::string Leaf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool IsSettled(const timespec& mtime) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  long long diff = (static_cast<long long>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000LL +
+                   (now.tv_nsec - mtime.tv_nsec);
+  return diff > kSettleNanos;
+}
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kFolder;
+  if (S_ISLNK(mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies the bytes of one open file into another, in the kernel where it can.
+bool CopyBytes(int in, int out, off_t size) {
+  off_t left = size;
+  bool kernel = true;
+  while (left > 0 && kernel) {
+    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+      kernel = false;
+      break;
+    }
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;  // the file shrank meanwhile
+    left -= n;
+  }
+  if (kernel) return true;
+  // Plain read and write from where the kernel copy stopped.
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
+  }
+}
+
+class PosixOutputFile : public OutputFile {
+ public:
+  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  ~PosixOutputFile() override { Close(); }
+  bool Write(std::string_view bytes) override {
+    if (fd_ < 0 || failed_) return false;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kOutputBuffer) return Flush();
+    return true;
+  }
+  bool Flush() override {
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+  }
+  bool Close() override {
+    if (fd_ < 0) return !failed_;
+    Flush();
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    return !failed_;
+  }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace
+
+void PosixFileSystem::Listing::Add(const std::string& name) {
+  if (!names.insert(name).second) return;
+  std::vector<std::string>& same = folded[FoldCase(name)];
+  same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+}
+
+void PosixFileSystem::Listing::Remove(const std::string& name) {
+  if (names.erase(name) == 0) return;
+  auto it = folded.find(FoldCase(name));
+  if (it == folded.end()) return;
+  std::erase(it->second, name);
+  if (it->second.empty()) folded.erase(it);
+}
+
+PosixFileSystem::PosixFileSystem(std::string current_dir) {
+  if (current_dir.empty()) {
+    char buffer[PATH_MAX];
+    current_dir = getcwd(buffer, sizeof buffer) ? buffer : "/";
+  }
+  cwd_ = "/";
+  cwd_ = Normalize(current_dir);
+}
+
+bool PosixFileSystem::Fail(int code) {
+  SetPendingError(code);
+  return false;
+}
+
+std::string PosixFileSystem::Normalize(std::string_view path) const {
+  std::string out = IsAbsolutePath(path) ? "/" : cwd_;
+  for (const std::string& part : SplitPath(path)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      out = Parent(out);
+      continue;
+    }
+    out = ChildPath(out, part);
+  }
+  return out;
+}
+
+PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    cache_.erase(folder);
+    return nullptr;
+  }
+  auto it = cache_.find(folder);
+  if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
+      SameTime(it->second.mtime, st.st_mtim)) {
+    return &it->second;
+  }
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return nullptr;
+  Listing listing;
+  listing.mtime = st.st_mtim;
+  listing.inode = st.st_ino;
+  listing.confirmed = IsSettled(st.st_mtim);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") listing.Add(name);
+  }
+  closedir(dir);
+  return &(cache_[folder] = std::move(listing));
+}
+
+std::string PosixFileSystem::Resolve(std::string_view path) {
+  std::string exact = Normalize(path);
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return exact;  // exact spelling: one system call
+
+  std::string out = IsAbsolutePath(path) ? "/" : cwd_;
+  bool exists = true;
+  for (const std::string& part : SplitPath(path)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      out = Parent(out);
+      continue;
+    }
+    std::string name = part;
+    if (exists) {
+      Listing* listing = GetListing(out);
+      if (!listing) {
+        exists = false;
+      } else if (!listing->names.count(part)) {
+        auto match = listing->folded.find(FoldCase(part));
+        if (match == listing->folded.end()) {
+          exists = false;
+        } else {
+          name = match->second.front();
+        }
+      }
+    }
+    out = ChildPath(out, name);
+  }
+  return out;
+}
+
+void PosixFileSystem::NoteAdded(const std::string& path) {
+  auto it = cache_.find(Parent(path));
+  if (it == cache_.end()) return;
+  struct stat st {};
+  if (::stat(it->first.c_str(), &st) != 0) {
+    cache_.erase(it);
+    return;
+  }
+  it->second.Add(Leaf(path));
+  it->second.mtime = st.st_mtim;
+  it->second.confirmed = true;
+}
+
+void PosixFileSystem::NoteRemoved(const std::string& path, bool was_folder) {
+  if (was_folder) {
+    std::string prefix = path + "/";
+    std::erase_if(cache_, [&](const auto& entry) {
+      return entry.first == path || entry.first.compare(0, prefix.size(), prefix) == 0;
+    });
+  }
+  auto it = cache_.find(Parent(path));
+  if (it == cache_.end()) return;
+  struct stat st {};
+  if (::stat(it->first.c_str(), &st) != 0) {
+    cache_.erase(it);
+    return;
+  }
+  it->second.Remove(Leaf(path));
+  it->second.mtime = st.st_mtim;
+  it->second.confirmed = true;
+}
+
+bool PosixFileSystem::ChangeDir(std::string_view path) {
+  std::string target = Resolve(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return Fail(errno);
+  if (!S_ISDIR(st.st_mode)) return Fail(ENOTDIR);
+  cwd_ = target;
+  return true;
+}
+
+EntryInfo PosixFileSystem::Stat(std::string_view path) {
+  std::string target = Resolve(path);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return {};
+  return {KindOf(st.st_mode), static_cast<uint64_t>(st.st_size)};
+}
+
+std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
+  std::vector<DirEntry> entries;
+  std::string target = Resolve(folder);
+  int dir_fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {
+    Fail(errno);
+    return entries;
+  }
+  DIR* dir = fdopendir(dir_fd);
+  if (!dir) {
+    Fail(errno);
+    ::close(dir_fd);
+    return entries;
+  }
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry item{name, EntryKind::kOther, 0};
+    struct stat st {};
+    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      item.kind = KindOf(st.st_mode);
+      item.size = static_cast<uint64_t>(st.st_size);
+    }
+    entries.push_back(std::move(item));
+  }
+  if (errno != 0) Fail(errno);
+  closedir(dir);
+  return entries;
+}
+
+bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool replace) {
+  std::string source = Resolve(from);
+  std::string target = Resolve(to);
+  int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return Fail(errno);
+  struct stat st {};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return Fail(EINVAL);
+  }
+  struct stat old {};
+  bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (existed && !replace) {
+    ::close(in);
+    return Fail(EEXIST);
+  }
+  if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());  // never write through a link
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
+  int out = ::open(target.c_str(), flags, st.st_mode & 07777);
+  if (out < 0) {
+    int code = errno;
+    ::close(in);
+    return Fail(code);
+  }
+  bool ok = CopyBytes(in, out, st.st_size);
+  int code = errno;
+  fchmod(out, st.st_mode & 07777);
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  ::close(in);
+  if (!existed) NoteAdded(target);
+  return ok ? true : Fail(code ? code : EIO);
+}
+
+bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
+  std::string source = Resolve(from);
+  std::string target = Resolve(to);
+  struct stat st {};
+  if (::lstat(source.c_str(), &st) != 0) return Fail(errno);
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    NoteRemoved(source, S_ISDIR(st.st_mode));
+    NoteAdded(target);
+    return true;
+  }
+  int code = errno;
+  if (code == EINVAL) {
+    // A file system without RENAME_NOREPLACE: test, then rename.
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0) return Fail(EEXIST);
+    if (::rename(source.c_str(), target.c_str()) != 0) return Fail(errno);
+    NoteRemoved(source, S_ISDIR(st.st_mode));
+    NoteAdded(target);
+    return true;
+  }
+  if (code == EXDEV && S_ISREG(st.st_mode)) {
+    if (!CopyFile(source, target, /*replace=*/false)) return false;
+    if (::unlink(source.c_str()) != 0) return Fail(errno);
+    NoteRemoved(source, false);
+    return true;
+  }
+  return Fail(code);
+}
+
+bool PosixFileSystem::DeleteFile(std::string_view path) {
+  std::string target = Resolve(path);
+  if (::unlink(target.c_str()) != 0) return Fail(errno);
+  NoteRemoved(target, false);
+  return true;
+}
+
+bool PosixFileSystem::MakeDir(std::string_view path) {
+  std::string target = Resolve(path);
+  if (::mkdir(target.c_str(), 0777) != 0) return Fail(errno);
+  NoteAdded(target);
+  return true;
+}
+
+bool PosixFileSystem::RemoveDir(std::string_view path) {
+  std::string target = Resolve(path);
+  if (::rmdir(target.c_str()) != 0) return Fail(errno);
+  NoteRemoved(target, true);
+  return true;
+}
+
+std::optional<std::string> PosixFileSystem::ReadFileHead(std::string_view path, size_t count) {
+  std::string target = Resolve(path);
+  int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(errno);
+    return std::nullopt;
+  }
+  std::string data;
+  char buffer[1 << 16];
+  while (data.size() < count) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - data.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+std::optional<std::string> PosixFileSystem::ReadFile(std::string_view path) {
+  return ReadFileHead(path, SIZE_MAX);
+}
+
+bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, bool atomic) {
+  std::string target = Resolve(path);
+  struct stat old {};
+  bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (!atomic) {
+    if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(errno);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    int code = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!existed) NoteAdded(target);
+    return ok ? true : Fail(code ? code : EIO);
+  }
+  std::string temp = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return Fail(errno);
+  mode_t mode = existed && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  int code = errno;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(code ? code : EIO);
+  }
+  if (!existed) NoteAdded(target);
+  return true;
+}
+
+bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) {
+  std::string target = Resolve(path);
+  struct stat old {};
+  bool existed = ::lstat(target.c_str(), &old) == 0;
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(errno);
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  int code = errno;
+  if (::close(fd) != 0) ok = false;
+  if (!existed) NoteAdded(target);
+  return ok ? true : Fail(code ? code : EIO);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, bool append) {
+  std::string target = Resolve(path);
+  struct stat old {};
+  bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (existed && S_ISLNK(old.st_mode) && !append) ::unlink(target.c_str());
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(target.c_str(), flags, 0666);
+  if (fd < 0) {
+    Fail(errno);
+    return nullptr;
+  }
+  if (!existed) NoteAdded(target);
+  return std::make_unique<PosixOutputFile>(fd);
+}
+
+}  // namespace kovra
