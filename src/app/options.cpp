@@ -1,0 +1,75 @@
+#include "app/options.h"
+
+#include <charconv>
+
+#include "platform/text_file.h"
+
+namespace kovra {
+namespace {
+
+bool ParseDecimal(const std::string& text, int& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [stop, error] = std::from_chars(begin, end, value);
+  return !text.empty() && error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+bool ReadOptions(Context& ctx, Options& options) {
+  std::optional<std::vector<std::string>> lines = ReadLines(ctx.fs, "kovra.ini");
+  ctx.fs.TakePendingError();
+  if (!lines) {
+    ctx.log.LogScreen("Unexpected: Can't access file kovra.ini");
+    return false;
+  }
+  for (size_t i = 0; i < lines->size();) {
+    std::string line = TrimRight((*lines)[i++]);
+    if (line == "[link]") {
+      if (i + 4 > lines->size()) break;  // a record cut by the end of the file
+      int index = 0;
+      int left = 0;
+      bool ok = ParseDecimal((*lines)[i], index) && ParseDecimal((*lines)[i + 1], left);
+      if (ok && index >= 1 && index <= 4) {
+        LinkLabel& link = options.links[index - 1];
+        link.target = (*lines)[i + 3];
+        link.caption = (*lines)[i + 2];
+        link.left = left;
+        link.visible = true;
+      }
+      i += 4;
+    } else if (line == "[QuitMMWhenLaunchingSS2]") {
+      options.quit_on_launch = true;
+    } else if (line == "[KOVRAInstalled]") {
+      options.installed_marker_seen = true;
+    }
+  }
+  return true;
+}
+
+void SavingOptions(Context& ctx, const Options& options) {
+  std::string remembered = ctx.fs.CurrentDir();
+  if (!ctx.fs.ChangeDir(ctx.folders.program)) {
+    ctx.fs.TakePendingError();
+    return;
+  }
+  ctx.log.LogCall("SavingOptions");
+  std::vector<std::string> lines = {
+      ";This file is automatically recreated after every exit from kovra."};
+  for (size_t i = 0; i < options.links.size(); ++i) {
+    const LinkLabel& link = options.links[i];
+    if (!link.visible) continue;
+    lines.insert(lines.end(), {"[link]", std::to_string(i + 1), std::to_string(link.left),
+                               link.caption, link.target});
+  }
+  if (options.quit_on_launch) lines.push_back("[QuitMMWhenLaunchingSS2]");
+  lines.push_back("[KOVRAInstalled]");
+  if (!WriteLinesAtomic(ctx.fs, "kovra.ini", lines)) {
+    ctx.fs.TakePendingError();
+    ctx.log.LogScreen("Unexpected: can't save options...");
+    return;
+  }
+  ctx.fs.ChangeDir(remembered);
+}
+
+}  // namespace kovra

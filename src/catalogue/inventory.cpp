@@ -1,0 +1,51 @@
+#include "catalogue/inventory.h"
+
+#include "platform/path.h"
+#include "platform/text_file.h"
+
+namespace kovra {
+
+void ListFiles(FileSystem& fs, const std::string& prefix, std::string& lines) {
+  for (const DirEntry& entry : fs.List(prefix.empty() ? "." : prefix)) {
+    if (entry.name == "KOVRA") continue;
+    if (entry.IsFolder()) {
+      ListFiles(fs, prefix + entry.name + "\\", lines);
+    } else {
+      lines += FoldCase(prefix + entry.name);
+      lines += "\r\n";
+    }
+  }
+}
+
+void Inventory::LoadOriginals(Context& ctx) {
+  ctx.log.LogCall("LoadOriginals");
+  entries_.clear();
+  std::optional<std::vector<std::string>> lines = ReadLines(ctx.fs, "files.dta");
+  ctx.fs.TakePendingError();
+  if (!lines) {
+    ctx.log.LogScreen("Unexpected: Can't load files.dta!");
+    return;
+  }
+  for (const std::string& line : *lines) entries_.insert(Cut255(line));
+  entries_.erase("");  // an empty line names no file
+}
+
+bool Inventory::FileIsOriginal(std::string_view path) const {
+  return entries_.count(FoldCase(path)) > 0;
+}
+
+void WriteInventory(Context& ctx) {
+  std::string lines;
+  std::string program = ctx.fs.CurrentDir();
+  if (ctx.fs.ChangeDir("..")) {
+    ListFiles(ctx.fs, "", lines);
+    ctx.fs.ChangeDir(program);
+  }
+  ctx.fs.TakePendingError();
+  if (!ctx.fs.WriteFile("files.dta", lines, /*atomic=*/true)) {
+    ctx.log.LogScreen("Unexpected: problems with files.dta");
+  }
+  ctx.fs.TakePendingError();
+}
+
+}  // namespace kovra
