@@ -127,6 +127,7 @@ TEST(ReSetSaveSetBox, ListsTheSetFoldersAndSelectsTheSetInUseWithoutSwitching) {
 TEST(GameChange, SwitchesSetsBothWays) {
   TwoSets world;
   WorldContext env(world);
+  env.log.Open(world.dir / "kovra.log");
   FakeSetBox box;
   SaveSets sets(env.ctx);
   sets.set_view(&box);
@@ -152,6 +153,9 @@ TEST(GameChange, SwitchesSetsBothWays) {
   EXPECT_EQ(world.Listing("KOVRA/SAVES/B"), (Names{"current", "save_0", "save_3"}));
   EXPECT_EQ(world.SaveName("KOVRA/SAVES/B/save_3"), "B three");
   EXPECT_TRUE(world.boxes.shown.empty());
+  env.log.Close();
+  EXPECT_EQ(ReadDiskFile(world.dir / "kovra.log"),
+            "##Call: ReSetSaveSetBox\r\n##Call: GameChange\r\n##Call: GameChange\r\n");
 }
 
 TEST(GameChange, DoesNothingWhileTheBoxIsFilledOrForTheSetInUse) {
