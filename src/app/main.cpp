@@ -2,6 +2,7 @@
 // message loop, and the exit step. Every path ends the process with code 0.
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
   WarnWindow warn;
 
   MainWindow main_window(app, shell, about);
+  // exit() rather than quit(): quit() would close every window first, and closing the main
+  // window saves the options, which the uninstall's quit must not do.
+  QObject::connect(&main_window, &MainWindow::QuitRequested, &qt,
+                   [] { QCoreApplication::exit(0); });
 
   StartupSteps steps;
   steps.load_mods = [&main_window] { main_window.LoadMods(); };

@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
@@ -204,9 +203,7 @@ void MainWindow::Browseselectedmod1Click() {
 
 void MainWindow::RequestQuit() {
   quit_requested_ = true;
-  // exit() rather than quit(): quit() would close every window first, and closing the main
-  // window means saving the options, which the uninstall's quit must not do.
-  QCoreApplication::exit(0);
+  emit QuitRequested();
 }
 
 void MainWindow::FormClose() {

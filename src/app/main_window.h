@@ -64,6 +64,13 @@ class MainWindow : public QMainWindow, public MainView {
 
   /// Saves the options, closes the log and quits: the orderly end of the program.
   void FormClose();
+  /// Asks the program to end (QuitRequested), without closing windows and so without saving
+  /// anything more. The uninstall ends the program this way too.
+  void RequestQuit();
+
+ signals:
+  /// The program entry ends the message loop on it.
+  void QuitRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -76,7 +83,6 @@ class MainWindow : public QMainWindow, public MainView {
                               const QString& tooltip, int image);
   QPixmap ItemIcon(const ModItem& item);
   void Open(const std::string& target);
-  void RequestQuit();
 
   void ListSelectItem();
   void ReadmeClick();
