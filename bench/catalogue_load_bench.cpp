@@ -36,9 +36,7 @@ class NoBoxes : public MessageBoxes {
   void ShowStop(const std::string&, const std::string&) override {}
   void ShowInformation(const std::string&, const std::string&) override {}
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  Answer AskYesNoCancel(const std::string&, const std::string&) override {
-    return Answer::kCancel;
-  }
+  Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::kCancel; }
 };
 
 class NoPump : public EventPump {

@@ -75,7 +75,7 @@ AboutWindow::AboutWindow(Shell& shell, FileSystem& fs, QWidget* parent)
       QStringLiteral("Thanks to everyone who keeps System Shock 2 alive with mods."), credits));
   auto* note = new QPlainTextEdit(QString::fromUtf8(kNote), credits);
   note->setReadOnly(true);
-  note->setFixedSize(360, 110);
+  note->setFixedSize(380, 150);
   credits_layout->addWidget(note);
   layout->addWidget(credits);
 
@@ -95,6 +95,8 @@ void AboutWindow::ShowAbout() {
   activateWindow();
 }
 
-void AboutWindow::Open(const std::string& target) { shell_.Open(ShellTarget(fs_, target)); }
+void AboutWindow::Open(const std::string& target) {
+  shell_.Open(ShellTarget(fs_, target));
+}
 
 }  // namespace kovra

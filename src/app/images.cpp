@@ -38,7 +38,8 @@ QPixmap ActivateIcon() {
 }
 
 QPixmap DeactivateIcon() {
-  return Badge(QColor(200, 50, 40), [](QPainter& p) { p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8)); });
+  return Badge(QColor(200, 50, 40),
+               [](QPainter& p) { p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8)); });
 }
 
 QPixmap DeleteIcon() {
@@ -60,8 +61,8 @@ QPixmap ReadmeIcon() {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QColor(80, 80, 100));
   p.setBrush(Qt::white);
-  p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(10, 1.5), QPointF(12.5, 4), QPointF(12.5, 14.5),
-                           QPointF(3.5, 14.5)}));
+  p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(10, 1.5), QPointF(12.5, 4),
+                           QPointF(12.5, 14.5), QPointF(3.5, 14.5)}));
   p.setPen(QColor(60, 100, 190));
   for (int y = 5; y <= 12; y += 2) p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
   return pixmap;
@@ -75,7 +76,8 @@ QPixmap ModIcon() {
   p.setBrush(QColor(40, 170, 100));
   p.drawRoundedRect(QRectF(0.5, 0.5, S - 1, S - 1), 3, 3);
   p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPolyline(QPolygonF({QPointF(4, 12), QPointF(4, 4), QPointF(8, 9), QPointF(12, 4), QPointF(12, 12)}));
+  p.drawPolyline(
+      QPolygonF({QPointF(4, 12), QPointF(4, 4), QPointF(8, 9), QPointF(12, 4), QPointF(12, 12)}));
   return pixmap;
 }
 
@@ -102,7 +104,8 @@ QPixmap ConfigIcon() {
 }  // namespace
 
 ImageList::ImageList()
-    : images_{ActivateIcon(), DeactivateIcon(), DeleteIcon(), ReadmeIcon(), ModIcon(), ConfigIcon()} {}
+    : images_{ActivateIcon(), DeactivateIcon(), DeleteIcon(),
+              ReadmeIcon(),   ModIcon(),        ConfigIcon()} {}
 
 const QPixmap& ImageList::At(int index) const {
   if (index < 0 || index >= count()) return images_[4];

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   steps.load_mods = [&main_window] { main_window.LoadMods(); };
 
   pump.ProcessEvents();
-  StartupResult started = InitializePlease(app.ctx, main_window, app.options, app.inventory,
-                                           steps, ExecutableFolder(), arguments);
+  StartupResult started = InitializePlease(app.ctx, main_window, app.options, app.inventory, steps,
+                                           ExecutableFolder(), arguments);
   if (started == StartupResult::kShowMainWindow) {
     main_window.ShowOptions();
     main_window.show();

@@ -25,9 +25,13 @@ MainWindow::MainWindow(Application& app, Shell& shell, AboutWindow& about, QWidg
   app_.log.Open(LogFilePath());
 }
 
-MainWindow::~MainWindow() { app_.log.set_screen(nullptr); }
+MainWindow::~MainWindow() {
+  app_.log.set_screen(nullptr);
+}
 
-void MainWindow::SetMainEnabled(bool enabled) { setEnabled(enabled); }
+void MainWindow::SetMainEnabled(bool enabled) {
+  setEnabled(enabled);
+}
 
 QPixmap MainWindow::ItemIcon(const ModItem& item) {
   if (item.image != kIconFileImage) return images_.At(item.image);
@@ -44,8 +48,8 @@ QPixmap MainWindow::ItemIcon(const ModItem& item) {
 void MainWindow::RefreshList() {
   std::vector<ModList::Row> rows;
   for (const ModItem& item : app_.catalogue.items()) {
-    rows.push_back({ToQString(item.caption), StateMark(item.state), ItemIcon(item),
-                    item.record.get()});
+    rows.push_back(
+        {ToQString(item.caption), StateMark(item.state), ItemIcon(item), item.record.get()});
   }
   list_->ShowRows(rows);
 }
@@ -55,7 +59,9 @@ ModRecord* MainWindow::SelectedRecord() const {
   return app_.catalogue.IndexOf(record) >= 0 ? record : nullptr;
 }
 
-void MainWindow::ListSelectItem() { MainSelect(SelectedRecord()); }
+void MainWindow::ListSelectItem() {
+  MainSelect(SelectedRecord());
+}
 
 void MainWindow::SelectTopItem() {
   QTreeWidgetItem* top = list_->topLevelItem(0);
@@ -109,7 +115,8 @@ void MainWindow::MainSelect(ModRecord* record) {
   b2_->setEnabled(record->active);
 
   ModDetails details = ReadModDetails(app_.ctx, record->name);
-  for (const std::string& line : details.authors) details_->authors->appendPlainText(ToQString(line));
+  for (const std::string& line : details.authors)
+    details_->authors->appendPlainText(ToQString(line));
   for (const std::string& line : details.description) {
     details_->description->appendPlainText(ToQString(line));
   }
@@ -179,7 +186,9 @@ void MainWindow::GameBoxChanged(int index) {
   commands_->GameChange(name.toStdString());
 }
 
-void MainWindow::Open(const std::string& target) { shell_.Open(ShellTarget(app_.fs, target)); }
+void MainWindow::Open(const std::string& target) {
+  shell_.Open(ShellTarget(app_.fs, target));
+}
 
 void MainWindow::ReadmeClick() {
   // The readme is looked up from the program folder, where MODS is, whatever folder Kovra

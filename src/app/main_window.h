@@ -79,8 +79,8 @@ class MainWindow : public QMainWindow, public MainView {
  private:
   void BuildWindow();
   void BuildMenus();
-  QToolButton* MakeToolButton(const char* object_name, const QString& text,
-                              const QString& tooltip, int image);
+  QToolButton* MakeToolButton(const char* object_name, const QString& text, const QString& tooltip,
+                              int image);
   QPixmap ItemIcon(const ModItem& item);
   void Open(const std::string& target);
 

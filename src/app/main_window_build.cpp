@@ -75,8 +75,8 @@ void MainWindow::BuildWindow() {
   list_->setObjectName("List");
   right->addWidget(list_, 1);
 
-  conflict_label_ = new QLabel(QStringLiteral("This mod conflicts with the following mod(s):"),
-                               central);
+  conflict_label_ =
+      new QLabel(QStringLiteral("This mod conflicts with the following mod(s):"), central);
   conflict_label_->setObjectName("ConflictLabel");
   right->addWidget(conflict_label_);
   conflict_ = MakeMemo(central, "Conflict");
@@ -148,8 +148,8 @@ void MainWindow::BuildMenus() {
                      command(&MainWindowCommands::Rebindss2modfiletype1Click));
 
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-  tools->addAction(QStringLiteral("Browse selected &mod"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                   this, &MainWindow::Browseselectedmod1Click);
+  tools->addAction(QStringLiteral("Browse selected &mod"), QKeySequence(Qt::CTRL | Qt::Key_B), this,
+                   &MainWindow::Browseselectedmod1Click);
   tools->addAction(QStringLiteral("&Browse mods"), this, [this] { Open("MODS\\"); });
   tools->addAction(QStringLiteral("Browse mod backup &archive"), this,
                    [this] { Open("MOD_Packs\\"); });

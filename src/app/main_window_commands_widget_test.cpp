@@ -98,8 +98,8 @@ TEST_F(MainWindowTest, LinkLabelsComeFromKovraIni) {
 
   QTest::mouseClick(link1, Qt::LeftButton);
   QTest::mouseClick(link3, Qt::LeftButton);
-  EXPECT_EQ(shell.opened, (std::vector<std::string>{InProgram("help.html"),
-                                                    "http://www.example.org/ss2"}));
+  EXPECT_EQ(shell.opened,
+            (std::vector<std::string>{InProgram("help.html"), "http://www.example.org/ss2"}));
   // The start-up left the list filled and welcomed the user.
   EXPECT_EQ(List()->topLevelItemCount(), 3);
   EXPECT_NE(Text("Log").find("Welcome back to kovra!"), std::string::npos);

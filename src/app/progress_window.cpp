@@ -1,5 +1,6 @@
 #include "app/progress_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -50,6 +51,12 @@ void ProgressDialog::SetLabel(const std::string& label) {
   label_->setToolTip(text);
 }
 
-void ProgressDialog::SetPosition(int position) { progress_->setValue(position); }
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
+
+void ProgressDialog::SetPosition(int position) {
+  progress_->setValue(position);
+}
 
 }  // namespace kovra

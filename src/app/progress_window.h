@@ -26,6 +26,9 @@ class ProgressDialog : public QDialog, public ProgressWindow {
   enum class LabelStyle { kFileName, kModName };
   ProgressDialog(const QString& caption, int maximum, LabelStyle style, const char* label_name,
                  QWidget* parent);
+  /// Only the caller ends a progress window: Escape and the window manager's close do not.
+  void reject() override {}
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QLabel* label_;

@@ -63,6 +63,8 @@ Answer QtMessageBoxes::AskYesNoCancel(const std::string& caption, const std::str
   }
 }
 
-void QtEventPump::ProcessEvents() { QCoreApplication::processEvents(); }
+void QtEventPump::ProcessEvents() {
+  QCoreApplication::processEvents();
+}
 
 }  // namespace kovra

@@ -37,11 +37,11 @@ TEST(WarnWindowTest, OnlyActivateGoesOn) {
     };
   };
   WarnWindow warn;
-  for (const Case& c : {Case{"&Activate", press("Activate"), true},
-                        Case{"&Cancel", press("Cancel"), false},
-                        Case{"Escape", key(Qt::Key_Escape, "Cancel"), false},
-                        Case{"Enter", key(Qt::Key_Return, "Cancel"), false},
-                        Case{"Enter on Activate", key(Qt::Key_Return, "Activate"), false}}) {
+  for (const Case& c :
+       {Case{"&Activate", press("Activate"), true}, Case{"&Cancel", press("Cancel"), false},
+        Case{"Escape", key(Qt::Key_Escape, "Cancel"), false},
+        Case{"Enter", key(Qt::Key_Return, "Cancel"), false},
+        Case{"Enter on Activate", key(Qt::Key_Return, "Activate"), false}}) {
     SCOPED_TRACE(c.what);
     QTimer::singleShot(0, &warn, [&] {
       EXPECT_TRUE(warn.isVisible());
@@ -87,6 +87,8 @@ TEST(ProgressWindowTest, ShowsCaptionLabelAndBar) {
     EXPECT_EQ(bar->value(), 0);
     c.window->SetPosition(c.maximum / 2);
     c.window->SetLabel("obj\\next.bin");
+    QTest::keyClick(c.window, Qt::Key_Escape);  // only the caller ends it
+    EXPECT_TRUE(c.window->isVisible());
     EXPECT_EQ(bar->value(), c.maximum / 2);
     EXPECT_EQ(label->text(), "obj\\next.bin");
     c.window->Finish();

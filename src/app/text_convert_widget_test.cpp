@@ -1,6 +1,6 @@
-#include "app/text_convert.h"
-
 #include <gtest/gtest.h>
+
+#include "app/text_convert.h"
 
 namespace kovra {
 namespace {
@@ -12,9 +12,10 @@ TEST(TextConvertTest, Utf8WhenValidElseWindows1252) {
   };
   for (const Case& c : {
            Case{"plain", "plain"},
-           Case{"caf\xC3\xA9", QString::fromUtf8("caf\xC3\xA9")},            // UTF-8
-           Case{"caf\xE9", QString::fromUtf8("caf\xC3\xA9")},                // 1252 e-acute
-           Case{"\x93quoted\x94 \x80", QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC")},
+           Case{"caf\xC3\xA9", QString::fromUtf8("caf\xC3\xA9")},  // UTF-8
+           Case{"caf\xE9", QString::fromUtf8("caf\xC3\xA9")},      // 1252 e-acute
+           Case{"\x93quoted\x94 \x80",
+                QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC")},
            Case{"\xC3\xA9 and \xE9", QString::fromUtf8("\xC3\x83\xC2\xA9 and \xC3\xA9")},  // mixed
            Case{"\x81", QString(QChar(0x81))},
        }) {

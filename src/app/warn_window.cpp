@@ -34,13 +34,13 @@ WarnWindow::WarnWindow(QWidget* parent) : QDialog(parent) {
   QFont bold = memo->font();
   bold.setBold(true);
   memo->setFont(bold);
-  memo->setPlainText(QStringLiteral(
-      "This mod is conflicting with some of the activated mods. You beter \n"
-      "deactivate them before activating this mod.\n"
-      "\n"
-      "It is possible that the game will still be enyoiable/playable if you \n"
-      "activate it now, but i don't recommend doing it."));
-  memo->setFixedSize(380, 120);
+  memo->setPlainText(
+      QStringLiteral("This mod is conflicting with some of the activated mods. You beter \n"
+                     "deactivate them before activating this mod.\n"
+                     "\n"
+                     "It is possible that the game will still be enyoiable/playable if you \n"
+                     "activate it now, but i don't recommend doing it."));
+  memo->setFixedSize(540, 110);
   layout->addWidget(memo);
 
   auto* buttons = new QHBoxLayout;
