@@ -48,9 +48,11 @@ int main(int argc, char** argv) {
 
   MainWindow main_window(app, shell, about);
   // exit() rather than quit(): quit() would close every window first, and closing the main
-  // window saves the options, which the uninstall's quit must not do.
-  QObject::connect(&main_window, &MainWindow::QuitRequested, &qt,
-                   [] { QCoreApplication::exit(0); });
+  // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
+  // asked for during start-up ends the message loop as soon as it runs.
+  QObject::connect(
+      &main_window, &MainWindow::QuitRequested, &qt, [] { QCoreApplication::exit(0); },
+      Qt::QueuedConnection);
 
   StartupSteps steps;
   steps.load_mods = [&main_window] { main_window.LoadMods(); };

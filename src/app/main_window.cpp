@@ -223,8 +223,12 @@ void MainWindow::FormClose() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // After an uninstall kovra.ini is gone and must stay gone.
-  if (!closed_ && !app_.uninstalled) FormClose();
+  // After an uninstall kovra.ini is gone and must stay gone: the program just ends.
+  if (app_.uninstalled) {
+    RequestQuit();
+  } else if (!closed_) {
+    FormClose();
+  }
   event->accept();
 }
 

@@ -133,6 +133,7 @@ TEST_F(MainWindowTest, ClosingAfterAnUninstallWritesNothing) {
   app.uninstalled = true;
   window.close();
   EXPECT_FALSE(DiskExists(InProgram("kovra.ini")));
+  EXPECT_TRUE(window.quit_requested());
 }
 
 TEST_F(MainWindowTest, StartingTheGameQuitsOnlyWhenAskedTo) {
