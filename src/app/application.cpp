@@ -9,7 +9,8 @@ Application::Application(EventPump& pump, MessageBoxes& boxes, std::string start
     : fs(std::move(start_dir)),
       log(fs, nullptr, &boxes),
       ctx{fs, log, folders, pump, boxes},
-      catalogue(ctx) {}
+      catalogue(ctx),
+      saves(ctx) {}
 
 void RunExitStep(Application& app) {
   if (!app.uninstalled || app.folders.program.empty()) return;

@@ -10,6 +10,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
 #include "platform/posix_file_system.h"
+#include "saves/save_sets.h"
 
 namespace kovra {
 
@@ -28,6 +29,7 @@ class Application {
   Options options;
   Inventory inventory;
   Catalogue catalogue;
+  SaveSets saves;
   /// Set by the uninstall once Kovra's own files are gone. An orderly close then saves
   /// nothing, and the exit step removes the executable.
   bool uninstalled = false;

@@ -9,6 +9,7 @@
 #include "app/about_window.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/program_commands.h"
 #include "app/progress_window.h"
 #include "app/qt_message_boxes.h"
 #include "app/splash_window.h"
@@ -45,8 +46,11 @@ int main(int argc, char** argv) {
   NewModWindow new_mod;
   AModWindow amod;
   WarnWindow warn;
+  TFSave save_dialog(app.ctx, app.saves);
 
   MainWindow main_window(app, shell, about);
+  ProgramCommands commands(app, main_window, save_dialog);
+  main_window.set_commands(&commands);
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
   // asked for during start-up ends the message loop as soon as it runs.
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
 
   StartupSteps steps;
   steps.load_mods = [&main_window] { main_window.LoadMods(); };
+  steps.reset_save_set_box = [&app] { app.saves.ReSetSaveSetBox(); };
 
   pump.ProcessEvents();
   StartupResult started = InitializePlease(app.ctx, main_window, app.options, app.inventory, steps,

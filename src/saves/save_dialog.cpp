@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "saves/display_text.h"
+#include "app/text_convert.h"
 
 namespace kovra {
 namespace {
@@ -29,7 +29,7 @@ QLineEdit* NumberField(const char* name) {
 }
 
 QString Text(const std::string& bytes) {
-  return ToDisplayText(bytes);
+  return ToQString(bytes);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ std::string TFSave::SetNameText() {
   for (const std::string& name : names_) {
     if (Text(name) == text) return name;  // keeps names that are not UTF-8 as they are
   }
-  return FromDisplayText(text);
+  return text.toUtf8().toStdString();
 }
 
 void TFSave::ShowTotals(const std::string& sets, const std::string& size,

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
-#include "saves/display_text.h"
-#include "saves/game_box.h"
 #include "saves/saves_test_support.h"
 
 namespace kovra {
@@ -24,6 +24,16 @@ using testing::SavesWorld;
 using testing::WorldContext;
 namespace stdfs = std::filesystem;
 
+// The main window's Game box, as the store fills it.
+struct RecordedBox : SetBoxView {
+  void ShowSets(const std::vector<std::string>& names, std::optional<size_t> chosen) override {
+    sets = names;
+    selected = chosen;
+  }
+  std::vector<std::string> sets;
+  std::optional<size_t> selected;
+};
+
 // The main window's part: the Game box and the store behind it, and the dialog.
 struct Program : SavesWorld {
   Program() : env(*this), sets(env.ctx), dialog(env.ctx, sets) {
@@ -32,7 +42,7 @@ struct Program : SavesWorld {
          "M\xE9"
          "dical");  // Windows-1252 set and savegame
     Save("KOVRA/SAVES/Utf \xC3\xA9t\xC3\xA9/save_0", "\xC3\x89t\xC3\xA9");
-    game_box = new GameBox(&combo, sets);
+    sets.set_view(&box);
     sets.ReSetSaveSetBox();
   }
   template <typename T>
@@ -55,8 +65,7 @@ struct Program : SavesWorld {
   WorldContext env;
   SaveSets sets;
   TFSave dialog;
-  QComboBox combo;
-  GameBox* game_box;
+  RecordedBox box;
 };
 
 QStringList Empty16() {
@@ -173,7 +182,7 @@ TEST(TFSave, ShowsAndDeletesASetWhoseNameIsNotUtf8) {
 
 TEST(TFSave, OtherClickWaitsForTheDialogAndRefillsTheGameBox) {
   Program program;
-  ASSERT_EQ(program.combo.count(), 3);
+  ASSERT_EQ(program.box.sets.size(), 3u);
   bool typed = false;
   QTimer::singleShot(0, [&] {
     program.Edit()->selectAll();
@@ -188,34 +197,11 @@ TEST(TFSave, OtherClickWaitsForTheDialogAndRefillsTheGameBox) {
   EXPECT_TRUE(typed);
   EXPECT_TRUE(program.dialog.done());
   EXPECT_FALSE(program.dialog.isVisible());
-  EXPECT_EQ(program.combo.count(), 4);
-  EXPECT_GE(program.combo.findText("Third"), 0);
-  EXPECT_EQ(program.combo.currentText(), "Default savegameset");
-}
-
-TEST(GameBox, SwitchesToThePickedSetKeepingItsNameBytes) {
-  Program program;
-  int cafe = program.combo.findText(QString::fromUtf8("Caf\xC3\xA9"));
-  ASSERT_GE(cafe, 0);
-
-  program.combo.setCurrentIndex(cafe);  // the program's own selection: no switch
-  EXPECT_EQ(program.SetFile(), "Default savegameset\r\n");
-  emit program.combo.activated(cafe);  // the user's pick
-
-  EXPECT_EQ(program.SetFile(), "Caf\xE9\r\n");
-  EXPECT_EQ(program.SaveName("save_2"),
-            "M\xE9"
-            "dical");
-  EXPECT_EQ(program.SaveName("KOVRA/SAVES/Default savegameset/current"), "In the game");
-}
-
-TEST(DisplayText, ReadsUtf8WhenValidElseWindows1252) {
-  EXPECT_EQ(ToDisplayText("plain"), "plain");
-  EXPECT_EQ(ToDisplayText("\xC3\xA9t\xC3\xA9"), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
-  EXPECT_EQ(ToDisplayText("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
-  EXPECT_EQ(ToDisplayText("\x80\x99\x81"), QString::fromUtf8("\xE2\x82\xAC\xE2\x84\xA2\xC2\x81"));
-  EXPECT_EQ(ToDisplayText("\xC0\xAF"), QString::fromUtf8("\xC3\x80\xC2\xAF"));  // overlong
-  EXPECT_EQ(FromDisplayText(QString::fromUtf8("\xC3\xA9")), "\xC3\xA9");
+  ASSERT_EQ(program.box.sets.size(), 4u);
+  EXPECT_NE(std::find(program.box.sets.begin(), program.box.sets.end(), "Third"),
+            program.box.sets.end());
+  ASSERT_TRUE(program.box.selected.has_value());
+  EXPECT_EQ(program.box.sets[*program.box.selected], "Default savegameset");
 }
 
 }  // namespace
