@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include "platform/path.h"
 
 namespace kovra {
@@ -37,23 +39,31 @@ bool IsLetterOf1252(unsigned char c) {
   }
 }
 
-// Shift_JIS whose two-byte characters are not mistaken Latin text: every high byte belongs to
-// a valid character, and at least one two-byte character has a second byte that is not an
-// ASCII letter (an accented letter followed by a plain one, as in "crème", does not count).
-bool LooksLikeCp932(std::string_view raw) {
-  bool telling_pair = false;
+// How much of the name reads as Japanese in Shift_JIS (CP932), or -1 when its high bytes do
+// not form CP932 characters at all. Kana and kanji count two, half-width kana one; a kanji
+// whose second byte is an ASCII letter counts one, since an accented Latin letter followed by
+// a plain one (as "\xe8m" in "crème") looks the same.
+int Cp932Score(std::string_view raw) {
+  int score = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(raw[i]);
     if (c < 0x80) continue;
-    if (c >= 0xA1 && c <= 0xDF) continue;  // half-width katakana
+    if (c >= 0xA1 && c <= 0xDF) {
+      score += 1;
+      continue;
+    }
     bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (!lead || i + 1 >= raw.size()) return false;
+    if (!lead || i + 1 >= raw.size()) return -1;
     unsigned char t = static_cast<unsigned char>(raw[++i]);
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return -1;
     bool letter = (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z');
-    if (!letter) telling_pair = true;
+    if ((c == 0x82 && t >= 0x9F) || (c == 0x83 && t <= 0x96)) {
+      score += 2;
+    } else if ((c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEA)) {
+      score += letter ? 1 : 2;
+    }
   }
-  return telling_pair;
+  return score;
 }
 
 }  // namespace
@@ -108,15 +118,15 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::string DecodeEntryName(std::string_view raw) {
   if (IsValidUtf8(raw)) return std::string(raw);
-  if (LooksLikeCp932(raw)) {
-    if (auto text = Convert(raw, "CP932")) return *text;
-  }
   int score_437 = 0;
   int score_1252 = 0;
   for (char ch : raw) {
     unsigned char c = static_cast<unsigned char>(ch);
     score_437 += IsLetterOf437(c);
     score_1252 += IsLetterOf1252(c);
+  }
+  if (Cp932Score(raw) > std::max(score_437, score_1252)) {
+    if (auto text = Convert(raw, "CP932")) return *text;
   }
   const char* first = score_1252 > score_437 ? "CP1252" : "CP437";
   const char* second = score_1252 > score_437 ? "CP437" : "CP1252";

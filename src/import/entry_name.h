@@ -32,8 +32,8 @@ class Utf8LocaleScope {
 bool IsValidUtf8(std::string_view bytes);
 
 /// The name as UTF-8: kept when it is UTF-8 already, otherwise decoded from the code page that
-/// fits it best: CP932 when its high bytes form Shift_JIS characters, else Windows-1252 or
-/// CP437 by which of the two reads more of its bytes as letters. The name is decoded whole,
+/// reads most of its high bytes as letters: CP932 (Shift_JIS kana and kanji), Windows-1252 or
+/// CP437 (CP437 on a tie). The name is decoded whole,
 /// before any separator is looked at, so a CP932 character whose second byte is 0x5C ("\")
 /// stays one character.
 std::string DecodeEntryName(std::string_view raw);

@@ -241,7 +241,8 @@ EntryReport EntryWriter::WriteFile(archive* reader, archive_entry* entry, EntryR
     int status = archive_read_data_block(reader, &block, &size, &offset);
     if (status == ARCHIVE_EOF) break;
     if (status != ARCHIVE_OK) {
-      report.outcome = EntryOutcome::kDamaged;
+      report.outcome = archive_entry_is_data_encrypted(entry) ? EntryOutcome::kEncrypted
+                                                              : EntryOutcome::kDamaged;
       report.detail = ReaderError(reader);
       report.fatal = status == ARCHIVE_FATAL;
       break;

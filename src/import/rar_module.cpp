@@ -50,6 +50,7 @@ struct Handle {
   EntryInfo info;
   bool info_encrypted = false;
   int failure = kSuccess;  // once libarchive has given up, every further read says so
+  bool at_end = false;
   RarCallback callback = nullptr;
   intptr_t user = 0;
   RarProcessDataProc data_proc = nullptr;
@@ -133,11 +134,15 @@ int FailureCode(const Handle& h) {
 
 int ReadNext(Handle& h) {
   if (h.failure != kSuccess) return h.failure;
+  if (h.at_end) return kEndArchive;
   Utf8LocaleScope utf8;
   h.current_pending = false;
   archive_entry* entry = nullptr;
   int status = archive_read_next_header(h.reader, &entry);
-  if (status == ARCHIVE_EOF) return kEndArchive;
+  if (status == ARCHIVE_EOF) {
+    h.at_end = true;
+    return kEndArchive;
+  }
   if (status == ARCHIVE_FATAL || status == ARCHIVE_RETRY) {
     h.failure = FailureCode(h);
     return h.failure;

@@ -64,6 +64,7 @@ void ScanRar4(const ReadAt& read, RarScan& scan) {
       return;
     }
     pos += size + data;
+    if (read(pos - 1, 1).empty()) return;  // the block's data runs past the end of the file
   }
 }
 
@@ -71,10 +72,7 @@ void ScanRar5(const ReadAt& read, RarScan& scan) {
   uint64_t pos = 8;
   for (;;) {
     std::string start = read(pos, 4 + 10);
-    if (start.empty()) {
-      scan.complete = true;
-      return;
-    }
+    if (start.empty()) return;  // a whole RAR 5 archive ends with an end block
     size_t at = 4;
     std::optional<uint64_t> header_size = VarInt(start, at);
     if (!header_size || *header_size == 0 || *header_size > kMaxRar5Header) return;
@@ -134,6 +132,7 @@ void ScanRar5(const ReadAt& read, RarScan& scan) {
       return;
     }
     pos += at + *header_size + data_size;
+    if (read(pos - 1, 1).empty()) return;
   }
 }
 

@@ -17,6 +17,19 @@ struct ReaderDeleter {
 };
 using Reader = std::unique_ptr<archive, ReaderDeleter>;
 
+// The password for the entry being read, handed to libarchive once when it asks.
+struct Passphrase {
+  std::string pending;
+  bool offered = false;
+};
+
+const char* OfferPassphrase(archive*, void* data) {
+  auto* passphrase = static_cast<Passphrase*>(data);
+  if (passphrase->offered || passphrase->pending.empty()) return nullptr;
+  passphrase->offered = true;
+  return passphrase->pending.c_str();
+}
+
 bool SupportedOptions(const ZipOptions& o) {
   return o.extract_only_newer == 0 && o.to_stdout == 0 && o.freshen_update == 0 &&
          o.show_comment == 0 && o.translate_line_ends == 0 && o.archive_info == 0 &&
@@ -40,6 +53,8 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
   Utf8LocaleScope utf8;
   Reader reader(archive_read_new());
   archive_read_support_format_zip(reader.get());
+  Passphrase passphrase;
+  archive_read_set_passphrase_callback(reader.get(), &passphrase, &OfferPassphrase);
   std::string path = fs.Resolve(options.archive);
   if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
     outcome.status = ZipStatus::kCannotOpen;
@@ -99,15 +114,14 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
       outcome.problems.push_back(
           EntryReport{EntryOutcome::kDamaged, name, text ? text : "unreadable header", 0, false});
     } else {
+      passphrase = Passphrase{};
       if (archive_entry_is_data_encrypted(entry) && handlers.password) {
         char buffer[256] = {};
         handlers.password(buffer, sizeof buffer, "Enter password for: ", name.c_str());
         buffer[sizeof buffer - 1] = '\0';
-        if (buffer[0] != '\0') {
-          archive_read_add_passphrase(reader.get(), buffer);
-          write.have_password = true;
-        }
+        passphrase.pending = buffer;
       }
+      write.have_password = !passphrase.pending.empty();
       Print(options, handlers,
             (folder ? "   creating: " : test_only ? "    testing: " : "  inflating: ") + name);
       EntryReport report = writer.Extract(reader.get(), entry, name, write);
