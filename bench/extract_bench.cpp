@@ -63,8 +63,9 @@ class NoBoxes : public kovra::MessageBoxes {
 // Text-like bytes that deflate about as well as a game's resource files do.
 std::string MakeContent(std::mt19937& random, size_t size) {
   static const std::vector<std::string> words = {
-      "shodan", "hacker", "von braun", "rickenbacker", "many", "psi", "cyber", "module",
-      "xerxes", "medbay", "hydroponics", "ops", "rec", "command", "body of the many"};
+      "shodan",      "hacker", "von braun", "rickenbacker", "many",
+      "psi",         "cyber",  "module",    "xerxes",       "medbay",
+      "hydroponics", "ops",    "rec",       "command",      "body of the many"};
   std::string out;
   out.reserve(size + 32);
   std::uniform_int_distribution<int> pick(0, static_cast<int>(words.size()) - 1);
@@ -83,15 +84,15 @@ void MakeArchive(const std::string& path) {
   archive* out = archive_write_new();
   archive_write_set_format_zip(out);
   archive_write_open_filename(out, path.c_str());
-  const char* folders[] = {"bitmap", "book", "editor", "fam", "fonts", "iface", "intrface",
-                           "mesh", "motions", "obj", "objicon", "pal", "snd", "snd2", "song",
-                           "strings", "cutscenes"};
+  const char* folders[] = {"bitmap",   "book", "editor",  "fam",     "fonts",    "iface",
+                           "intrface", "mesh", "motions", "obj",     "objicon",  "pal",
+                           "snd",      "snd2", "song",    "strings", "cutscenes"};
   std::uniform_int_distribution<size_t> spread(kTotalBytes / kFiles / 4,
                                                kTotalBytes / kFiles * 7 / 4);
   size_t written = 0;
   for (int i = 0; i < kFiles; ++i) {
-    size_t size = i == kFiles - 1 ? (kTotalBytes > written ? kTotalBytes - written : 1)
-                                  : spread(random);
+    size_t size =
+        i == kFiles - 1 ? (kTotalBytes > written ? kTotalBytes - written : 1) : spread(random);
     std::string name = std::string(folders[i % 17]) + "/sub" + std::to_string(i % 7) + "/file" +
                        std::to_string(i) + ".bin";
     std::string data = MakeContent(random, size);
@@ -204,8 +205,8 @@ int main(int argc, char** argv) {
   }
   double tar = Median(tar_times);
   double ours = Median(kovra_times);
-  std::printf("files: %zu\nmedian bsdtar -xf: %.3f s\nmedian MyExtract: %.3f s\n", tar_files,
-              tar, ours);
+  std::printf("files: %zu\nmedian bsdtar -xf: %.3f s\nmedian MyExtract: %.3f s\n", tar_files, tar,
+              ours);
   std::printf("ratio MyExtract / bsdtar: %.3f (target 1.25 or less)\n", ours / tar);
   stdfs::remove_all(work + "/out-bsdtar");
   stdfs::remove_all(work + "/out-kovra");

@@ -82,8 +82,7 @@ void MMCopyMove(Context& context, const std::string& line, const std::string& mo
   context.fs.TakePendingError();
 }
 
-void MoveToModFolder(Context& context, const std::string& destination,
-                     const std::string& source) {
+void MoveToModFolder(Context& context, const std::string& destination, const std::string& source) {
   FileSystem& fs = context.fs;
   std::vector<DirEntry> entries = fs.List(source);
   fs.TakePendingError();

@@ -14,8 +14,8 @@ namespace kovra {
 
 /// The game's 17 resource folder names, in their fixed order, lower case.
 inline constexpr std::array<std::string_view, 17> kKnownGameFolders = {
-    "bitmap", "book", "editor", "fam", "fonts",   "iface",   "intrface", "mesh",     "motions",
-    "obj",    "objicon", "pal", "snd", "snd2", "song", "strings", "cutscenes"};
+    "bitmap", "book",    "editor", "fam", "fonts", "iface", "intrface", "mesh",     "motions",
+    "obj",    "objicon", "pal",    "snd", "snd2",  "song",  "strings",  "cutscenes"};
 
 /// True when the name is one of the 17 resource folder names, in any case.
 bool IsKnownGameFolder(std::string_view name);
@@ -33,8 +33,8 @@ extern const std::array<std::string_view, 4> kForeignModIni;
 void CheckMod(Context& context, const std::string& mod_folder);
 
 /// Carries out one [copy&move] line "command source target": "c..." copies a file (never
-/// replacing), "m..." moves a file or folder (never replacing). A path starting with "\" is
-/// under the mod folder, any other under the game folder. A line with another command, with
+/// replacing), "m..." moves a file or folder (never replacing). A path starting with "\" (or
+/// "/") is under the mod folder, any other under the game folder. A line with another command, with
 /// fewer than three fields, or with a path that would leave its folder is logged as
 /// "MMCopyMove: Bug [command,source,target]" and not carried out.
 void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder);

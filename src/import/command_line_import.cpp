@@ -12,8 +12,7 @@ std::string ModNameOfArchive(const std::string& archive) {
   return dot == std::string::npos ? "" : file.substr(0, dot);
 }
 
-void ImportCommandLineArchive(Context& context, Extractor& extractor,
-                              const std::string& argument) {
+void ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
   context.log.LogFile("Item in ParamStr found :)");
   // By now the working folder is the program folder; a relative path was meant from where
   // Kovra was started.

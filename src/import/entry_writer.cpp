@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "import/entry_name.h"
@@ -61,26 +62,27 @@ bool EntryReport::ok() const {
 }
 
 std::string EntryReport::Describe() const {
-  std::string what;
-  switch (outcome) {
-    case EntryOutcome::kWritten: what = "extracted"; break;
-    case EntryOutcome::kFolderMade: what = "folder made"; break;
-    case EntryOutcome::kLinkCopied: what = "link made as a copy"; break;
-    case EntryOutcome::kLinkDeferred: what = "link waits for its file"; break;
-    case EntryOutcome::kTested: what = "tested"; break;
-    case EntryOutcome::kKept: what = "existing file kept"; break;
-    case EntryOutcome::kUnsafePath: what = "refused, the path leaves the target folder"; break;
-    case EntryOutcome::kUnsafeLink: what = "refused, the link points outside the target folder";
-      break;
-    case EntryOutcome::kEncrypted: what = "not extracted, encrypted and no password"; break;
-    case EntryOutcome::kDamaged: what = "not extracted, damaged data"; break;
-    case EntryOutcome::kTruncated: what = "not extracted, data incomplete"; break;
-    case EntryOutcome::kCannotWrite: what = "not extracted, cannot write"; break;
-    case EntryOutcome::kUnsupported: what = "not extracted, unsupported kind of entry"; break;
-    case EntryOutcome::kLinkTargetMissing: what = "link not made, its file is missing"; break;
-    case EntryOutcome::kCancelled: what = "not extracted, stopped"; break;
+  static constexpr std::pair<EntryOutcome, const char*> kTexts[] = {
+      {EntryOutcome::kWritten, "extracted"},
+      {EntryOutcome::kFolderMade, "folder made"},
+      {EntryOutcome::kLinkCopied, "link made as a copy"},
+      {EntryOutcome::kLinkDeferred, "link waits for its file"},
+      {EntryOutcome::kTested, "tested"},
+      {EntryOutcome::kKept, "existing file kept"},
+      {EntryOutcome::kUnsafePath, "refused, the path leaves the target folder"},
+      {EntryOutcome::kUnsafeLink, "refused, the link points outside the target folder"},
+      {EntryOutcome::kEncrypted, "not extracted, encrypted and no password"},
+      {EntryOutcome::kDamaged, "not extracted, damaged data"},
+      {EntryOutcome::kTruncated, "not extracted, data incomplete"},
+      {EntryOutcome::kCannotWrite, "not extracted, cannot write"},
+      {EntryOutcome::kUnsupported, "not extracted, unsupported kind of entry"},
+      {EntryOutcome::kLinkTargetMissing, "link not made, its file is missing"},
+      {EntryOutcome::kCancelled, "not extracted, stopped"},
+  };
+  std::string text = name + ": ";
+  for (const auto& [kind, what] : kTexts) {
+    if (kind == outcome) text += what;
   }
-  std::string text = name + ": " + what;
   if (!detail.empty()) text += " (" + detail + ")";
   return text;
 }
@@ -223,8 +225,8 @@ EntryReport EntryWriter::WriteFile(archive* reader, archive_entry* entry, EntryR
       return report;
     }
     // A file being replaced stays whole until the new one is complete.
-    write_path = replacing ? PathOf(parts, parts.size() - 1) + "\\." + parts.back() + ".kovra-part"
-                           : path;
+    write_path =
+        replacing ? PathOf(parts, parts.size() - 1) + "\\." + parts.back() + ".kovra-part" : path;
     out = fs_.OpenOutput(write_path, /*append=*/false);
     if (!out) {
       fs_.TakePendingError();
@@ -247,15 +249,19 @@ EntryReport EntryWriter::WriteFile(archive* reader, archive_entry* entry, EntryR
       report.fatal = status == ARCHIVE_FATAL;
       break;
     }
-    if (offset < 0 || static_cast<uint64_t>(offset) < report.bytes) {
+    if (offset < 0 || static_cast<uint64_t>(offset) < report.bytes ||
+        (archive_entry_size_is_set(entry) && offset > archive_entry_size(entry))) {
       report.outcome = EntryOutcome::kDamaged;
       report.detail = "data out of order";
       break;
     }
-    if (static_cast<uint64_t>(offset) > report.bytes) {  // a hole in a sparse file
-      std::string zeros(static_cast<size_t>(offset) - report.bytes, '\0');
-      if (out && !out->Write(zeros)) write_failed = true;
-      report.bytes = static_cast<uint64_t>(offset);
+    // A hole in a sparse file: zeros, a piece at a time.
+    static const std::string kZeros(64 * 1024, '\0');
+    while (static_cast<uint64_t>(offset) > report.bytes && !write_failed) {
+      size_t piece = static_cast<size_t>(
+          std::min<uint64_t>(kZeros.size(), static_cast<uint64_t>(offset) - report.bytes));
+      if (out && !out->Write(std::string_view(kZeros).substr(0, piece))) write_failed = true;
+      report.bytes += piece;
     }
     if (options.on_data && !options.on_data(block, size)) {
       report.outcome = EntryOutcome::kCancelled;

@@ -21,21 +21,21 @@ namespace kovra {
 
 /// What became of one entry.
 enum class EntryOutcome {
-  kWritten,       // a file came out whole
-  kFolderMade,    // a folder entry (made, or there already)
-  kLinkCopied,    // a link, made as a copy of the file it points to
-  kLinkDeferred,  // a link whose file comes later in the archive: made by FinishLinks
-  kTested,        // test mode: the data read back whole, nothing written
-  kKept,          // an existing file was kept: the replace question said no
-  kUnsafePath,    // the path would leave the target folder, or passes through a link on disk
-  kUnsafeLink,    // the link points outside the target folder
-  kEncrypted,     // encrypted data and no password that can decrypt it
-  kDamaged,       // the data could not be read
-  kTruncated,     // the data is shorter or longer than the entry declares
-  kCannotWrite,   // the file or a folder on its path could not be made
-  kUnsupported,   // a device, a pipe, a socket, a link to a folder
+  kWritten,            // a file came out whole
+  kFolderMade,         // a folder entry (made, or there already)
+  kLinkCopied,         // a link, made as a copy of the file it points to
+  kLinkDeferred,       // a link whose file comes later in the archive: made by FinishLinks
+  kTested,             // test mode: the data read back whole, nothing written
+  kKept,               // an existing file was kept: the replace question said no
+  kUnsafePath,         // the path would leave the target folder, or passes through a link on disk
+  kUnsafeLink,         // the link points outside the target folder
+  kEncrypted,          // encrypted data and no password that can decrypt it
+  kDamaged,            // the data could not be read
+  kTruncated,          // the data is shorter or longer than the entry declares
+  kCannotWrite,        // the file or a folder on its path could not be made
+  kUnsupported,        // a device, a pipe, a socket, a link to a folder
   kLinkTargetMissing,  // the file a link points to is not in the target folder
-  kCancelled,     // the data observer asked to stop
+  kCancelled,          // the data observer asked to stop
 };
 
 struct EntryReport {

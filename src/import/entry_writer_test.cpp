@@ -32,7 +32,9 @@ class WriterRun {
   std::map<std::string, EntryOutcome> Run(const std::string& archive_path,
                                           const WriteOptions& options = {}) {
     std::map<std::string, EntryOutcome> outcomes;
-    if (!options.test_only) EXPECT_TRUE(writer.MakeRoot());
+    if (!options.test_only) {
+      EXPECT_TRUE(writer.MakeRoot());
+    }
     archive* reader = archive_read_new();
     archive_read_support_format_tar(reader);
     EXPECT_EQ(archive_read_open_filename(reader, archive_path.c_str(), 10240), ARCHIVE_OK);
@@ -78,8 +80,8 @@ TEST_F(EntryWriterTest, PathsThatLeaveTheTargetAreRefusedAndTheRestWritten) {
   EXPECT_EQ(outcomes["deep/../../up2.txt"], EntryOutcome::kUnsafePath);
   EXPECT_EQ(outcomes["/tmp/kovra-writer-absolute.txt"], EntryOutcome::kUnsafePath);
   EXPECT_EQ(outcomes["C:\\windows\\evil.txt"], EntryOutcome::kUnsafePath);
-  EXPECT_EQ(TreeOf(Root()), (std::vector<std::string>{"Textures/", "Textures/a.txt",
-                                                      "Textures/b.txt", "empty/"}));
+  EXPECT_EQ(TreeOf(Root()),
+            (std::vector<std::string>{"Textures/", "Textures/a.txt", "Textures/b.txt", "empty/"}));
   EXPECT_EQ(TreeOf(temp.path()).size(), 6u);  // test.tar, root/ and its four
   EXPECT_FALSE(DiskExists("/tmp/kovra-writer-absolute.txt"));
 }
@@ -144,8 +146,7 @@ TEST_F(EntryWriterTest, NothingIsWrittenThroughALinkAlreadyOnDisk) {
 
 TEST_F(EntryWriterTest, ReplaceQuestionAndFailedDataKeepTheExistingFile) {
   std::string data(100000, 'n');
-  MakeTestArchive(Archive(), {{"keep.txt", "new"}, {"swap.txt", "new"}, {"big.bin", data}},
-                  "tar");
+  MakeTestArchive(Archive(), {{"keep.txt", "new"}, {"swap.txt", "new"}, {"big.bin", data}}, "tar");
   // Cut the archive inside big.bin's data: libarchive reports it truncated.
   std::string bytes = ReadDiskFile(Archive());
   WriteDiskFile(Archive(), bytes.substr(0, bytes.size() - 60000));
@@ -166,8 +167,7 @@ TEST_F(EntryWriterTest, ReplaceQuestionAndFailedDataKeepTheExistingFile) {
 }
 
 TEST_F(EntryWriterTest, NewFileWhoseDataFailsLeavesNothing) {
-  MakeTestArchive(Archive(), {{"whole.txt", "fine"}, {"cut.bin", std::string(100000, 'c')}},
-                  "tar");
+  MakeTestArchive(Archive(), {{"whole.txt", "fine"}, {"cut.bin", std::string(100000, 'c')}}, "tar");
   std::string bytes = ReadDiskFile(Archive());
   WriteDiskFile(Archive(), bytes.substr(0, bytes.size() - 60000));
   WriterRun run(fs, Root());

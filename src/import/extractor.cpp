@@ -13,7 +13,9 @@ namespace {
 const char kZipSignature[] = {'P', 'K', 3, 4};
 
 // The rar module's notifications all get the answer 0: no password, no other volume.
-int IgnoreNotification(unsigned, intptr_t, intptr_t, intptr_t) { return 0; }
+int IgnoreNotification(unsigned, intptr_t, intptr_t, intptr_t) {
+  return 0;
+}
 
 uint64_t Combine(unsigned low, unsigned high) {
   return (static_cast<uint64_t>(high) << 32) | low;
@@ -71,8 +73,8 @@ int Extractor::ExtractRar(const std::string& archive, const std::string& target)
   Log& log = context_.log;
   FileSystem& fs = context_.fs;
   window_.Begin("Extracting: " + archive, "");
-  if (!rar_.RAROpenArchive || !rar_.RARSetCallback || !rar_.RARReadHeader ||
-      !rar_.RARProcessFile || !rar_.RARCloseArchive) {
+  if (!rar_.RAROpenArchive || !rar_.RARSetCallback || !rar_.RARReadHeader || !rar_.RARProcessFile ||
+      !rar_.RARCloseArchive) {
     return Fail(archive);
   }
   // The module works on the real disk: hand it absolute paths, spelled as they are found.
@@ -99,8 +101,9 @@ int Extractor::ExtractRar(const std::string& archive, const std::string& target)
       if (read == rar::kBadData) {
         log.LogScreen("... Bad data");
       } else if (read == rar::kSolidUnsupported) {
-        log.LogScreen("... Solid RAR 4 archive: its entries after the first cannot be read "
-                      "and were not extracted.");
+        log.LogScreen(
+            "... Solid RAR 4 archive: its entries after the first cannot be read "
+            "and were not extracted.");
       } else if (read == rar::kMissingPassword) {
         log.LogScreen("... Encrypted archive: nothing can be extracted without its password.");
       } else {
@@ -212,6 +215,8 @@ bool Extractor::LoadUnRarLib(const std::string& program_folder) {
   return rar_.loaded();
 }
 
-void Extractor::FreeUnRarLib() { rar_.Free(); }
+void Extractor::FreeUnRarLib() {
+  rar_.Free();
+}
 
 }  // namespace kovra

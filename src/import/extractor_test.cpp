@@ -65,8 +65,12 @@ TEST_F(ExtractorTest, MissingArchiveIsReportedAfterTheCallLine) {
 }
 
 TEST_F(ExtractorTest, UnknownSignaturesAreRefused) {
-  const std::vector<std::string> heads = {"", "PK", std::string("PK\3", 3), "Rar",
-                                          "rar!xxxx", "MZ\x90\x00 program",
+  const std::vector<std::string> heads = {"",
+                                          "PK",
+                                          std::string("PK\3", 3),
+                                          "Rar",
+                                          "rar!xxxx",
+                                          "MZ\x90\x00 program",
                                           std::string("PK\5\6", 4) + std::string(18, '\0')};
   for (const std::string& head : heads) {
     SCOPED_TRACE(head);
@@ -89,7 +93,7 @@ TEST_F(ExtractorTest, ZipIsListedThenExtractedWithProgress) {
                              {"empty.txt", ""}});
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
   EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"empty.txt", "mesh/", "mesh/b.bin",
-                                                         "strings/", "strings/a.str"}));
+                                                        "strings/", "strings/a.str"}));
   EXPECT_EQ(ReadDiskFile(Target() + "/strings/a.str"), std::string(600, 'a'));
   EXPECT_EQ(extractor.ExtractTotal(), 1000);
   EXPECT_EQ(extractor.ExtractDone(), 1000);
@@ -148,8 +152,8 @@ TEST_F(ExtractorTest, EncryptedZipEntriesAreNotExtractedAndSaySo) {
                   "password");
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
   EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{});
-  EXPECT_TRUE(Contains(program.screen.lines,
-                       "... secret.txt: not extracted, encrypted and no password"));
+  EXPECT_TRUE(
+      Contains(program.screen.lines, "... secret.txt: not extracted, encrypted and no password"));
 }
 
 TEST_F(ExtractorTest, DamagedZipEntryLeavesNoFileBehind) {
@@ -185,14 +189,14 @@ struct ZipFixtureCase {
 TEST_F(ExtractorTest, RealZipArchivesComeOutWithSensibleNames) {
   if (SharedFixtures().empty()) GTEST_SKIP() << "shared fixture archives not found";
   const std::vector<ZipFixtureCase> cases = {
-      {"zip-cp932-names.zip",
-       {{"表だよ/一覧表.txt", "Hello"}, {"表だよ/漢字.txt", "kanji"}}},
+      {"zip-cp932-names.zip", {{"表だよ/一覧表.txt", "Hello"}, {"表だよ/漢字.txt", "kanji"}}},
       {"zip-cp437-names-unicode-extra.zip",
        {{"File 1.txt", "Test file"},
         {"File 2 - ö.txt", "Test file"},
         {"File 3 - ä.txt", "Test file"},
         {"File 4 - xx.txt", "Test file"}}},
-      {"zip-backslash-separator.zip", {{"arc/test", std::string("\xff\xfet\0e\0s\0t\0\r\0\n\0", 14)}}},
+      {"zip-backslash-separator.zip",
+       {{"arc/test", std::string("\xff\xfet\0e\0s\0t\0\r\0\n\0", 14)}}},
       {"zip64-streamed-data-descriptor.zip", {{"-", "file0\n"}}},
   };
   for (const ZipFixtureCase& c : cases) {
@@ -208,7 +212,7 @@ TEST_F(ExtractorTest, RealZipArchivesComeOutWithSensibleNames) {
 
 struct RarFixtureCase {
   const char* file;
-  std::vector<std::string> tree;  // what is on disk afterwards
+  std::vector<std::string> tree;    // what is on disk afterwards
   std::vector<std::string> screen;  // log lines expected on screen (in any order)
 };
 
@@ -225,15 +229,13 @@ TEST_F(ExtractorTest, RealRarArchivesExtractWhatCanBeReadAndReportTheRest) {
        {}},
       {"rar5-several-files.rar", {"test1.bin", "test2.bin", "test3.bin", "test4.bin"}, {}},
       {"rar5-solid.rar",
-       {"test.bin", "test1.bin", "test2.bin", "test3.bin", "test4.bin", "test5.bin",
-        "test6.bin"},
+       {"test.bin", "test1.bin", "test2.bin", "test3.bin", "test4.bin", "test5.bin", "test6.bin"},
        {}},
       // Only the rar readers are on: the zip inside is not mistaken for the archive.
-      {"rar5-folders-inner-zip.rar", {"payload/", "payload/inner.zip", "payload/real_after.txt"},
+      {"rar5-folders-inner-zip.rar",
+       {"payload/", "payload/inner.zip", "payload/real_after.txt"},
        {}},
-      {"rar5-unicode-links.rar",
-       {"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt", "𝒮𝓎𝓂𝒷𝑜𝓁𝒾𝒸 𝐿𝒾𝓃𝓀.txt", "👋🌎.txt"},
-       {}},
+      {"rar5-unicode-links.rar", {"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt", "𝒮𝓎𝓂𝒷𝑜𝓁𝒾𝒸 𝐿𝒾𝓃𝓀.txt", "👋🌎.txt"}, {}},
       {"rar4-unicode-names.rar",
        {"abcdefghijklmnopqrsテスト.txt", "表だよ/", "表だよ/ファイル", "表だよ/新しいフォルダ/",
         "表だよ/新しいフォルダ/新規テキスト ドキュメント.txt",

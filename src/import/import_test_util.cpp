@@ -24,7 +24,9 @@ ImportProgram::ImportProgram()
   fs.ChangeDir(folders.program);
 }
 
-ImportProgram::~ImportProgram() { log.Close(); }
+ImportProgram::~ImportProgram() {
+  log.Close();
+}
 
 std::vector<std::string> ImportProgram::LogLines() {
   log.Flush();

@@ -12,13 +12,13 @@ namespace kovra::rar {
 
 // Results of the functions that return an int.
 inline constexpr int kSuccess = 0;
-inline constexpr int kEndArchive = 10;      // no further entry
+inline constexpr int kEndArchive = 10;  // no further entry
 inline constexpr int kNoMemory = 11;
-inline constexpr int kBadData = 12;         // damaged, truncated or failing its checksum
-inline constexpr int kBadArchive = 13;      // not a rar archive, or its headers are damaged
-inline constexpr int kUnknownFormat = 14;   // a rar variant the module cannot read
-inline constexpr int kOpenError = 15;       // the archive file cannot be opened
-inline constexpr int kCreateError = 16;     // a file or folder cannot be made
+inline constexpr int kBadData = 12;        // damaged, truncated or failing its checksum
+inline constexpr int kBadArchive = 13;     // not a rar archive, or its headers are damaged
+inline constexpr int kUnknownFormat = 14;  // a rar variant the module cannot read
+inline constexpr int kOpenError = 15;      // the archive file cannot be opened
+inline constexpr int kCreateError = 16;    // a file or folder cannot be made
 inline constexpr int kCloseError = 17;
 inline constexpr int kReadError = 18;
 inline constexpr int kWriteError = 19;
@@ -27,8 +27,8 @@ inline constexpr int kUnknown = 21;
 inline constexpr int kMissingPassword = 22;  // encrypted: no password the module can use
 inline constexpr int kLinkTargetMissing = 23;
 inline constexpr int kBadPassword = 24;
-inline constexpr int kUnsafePath = 30;       // the entry's path would leave the target folder
-inline constexpr int kUnsafeLink = 31;       // the link points outside the target folder
+inline constexpr int kUnsafePath = 30;        // the entry's path would leave the target folder
+inline constexpr int kUnsafeLink = 31;        // the link points outside the target folder
 inline constexpr int kSolidUnsupported = 32;  // solid RAR 4: only the first entry is readable
 inline constexpr int kUnsupportedEntry = 33;  // a device, a pipe, a link to a folder
 
@@ -93,8 +93,8 @@ struct RarHeader {
   unsigned UnpSize;   // low 32 bits
   unsigned PackSizeHigh;
   unsigned UnpSizeHigh;
-  unsigned FileCRC;  // 0: not known
-  int64_t FileTime;  // seconds since 1970
+  unsigned FileCRC;   // 0: not known
+  int64_t FileTime;   // seconds since 1970
   unsigned FileAttr;  // permission and type bits
 };
 
@@ -135,8 +135,8 @@ inline constexpr int kModuleVersion = 1;
 
 /// The eleven names, in the order the program resolves them.
 inline constexpr const char* kFunctionNames[11] = {
-    "RAROpenArchive", "RAROpenArchiveEx", "RARCloseArchive",       "RARReadHeader",
-    "RARReadHeaderEx", "RARProcessFile",  "RARSetCallback",        "RARSetChangeVolProc",
-    "RARSetProcessDataProc", "RARSetPassword", "RARGetDllVersion"};
+    "RAROpenArchive",        "RAROpenArchiveEx", "RARCloseArchive", "RARReadHeader",
+    "RARReadHeaderEx",       "RARProcessFile",   "RARSetCallback",  "RARSetChangeVolProc",
+    "RARSetProcessDataProc", "RARSetPassword",   "RARGetDllVersion"};
 
 }  // namespace kovra::rar

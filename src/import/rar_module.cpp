@@ -71,8 +71,7 @@ std::optional<RarScan> ScanFile(const std::string& path) {
     std::string bytes(count, '\0');
     size_t done = 0;
     while (done < count) {
-      ssize_t n = ::pread(fd, bytes.data() + done, count - done,
-                          static_cast<off_t>(offset + done));
+      ssize_t n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
       if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
@@ -111,8 +110,7 @@ Handle* Open(const char* path, unsigned& result, unsigned* flags) {
   archive_read_support_format_rar(handle->reader);
   archive_read_support_format_rar5(handle->reader);
   if (archive_read_open_filename(handle->reader, path, kReadBlock) != ARCHIVE_OK) {
-    result = archive_errno(handle->reader) == EILSEQ ? kBadArchive
-                                                                         : kOpenError;
+    result = archive_errno(handle->reader) == EILSEQ ? kBadArchive : kOpenError;
     return nullptr;
   }
   handle->scan = ScanFile(path);
@@ -185,15 +183,23 @@ int CodeOf(const EntryReport& report) {
     case EntryOutcome::kTested:
     case EntryOutcome::kKept:
       return kSuccess;
-    case EntryOutcome::kUnsafePath: return kUnsafePath;
-    case EntryOutcome::kUnsafeLink: return kUnsafeLink;
-    case EntryOutcome::kEncrypted: return kMissingPassword;
+    case EntryOutcome::kUnsafePath:
+      return kUnsafePath;
+    case EntryOutcome::kUnsafeLink:
+      return kUnsafeLink;
+    case EntryOutcome::kEncrypted:
+      return kMissingPassword;
     case EntryOutcome::kDamaged:
-    case EntryOutcome::kTruncated: return kBadData;
-    case EntryOutcome::kCannotWrite: return kCreateError;
-    case EntryOutcome::kUnsupported: return kUnsupportedEntry;
-    case EntryOutcome::kLinkTargetMissing: return kLinkTargetMissing;
-    case EntryOutcome::kCancelled: return kUnknown;
+    case EntryOutcome::kTruncated:
+      return kBadData;
+    case EntryOutcome::kCannotWrite:
+      return kCreateError;
+    case EntryOutcome::kUnsupported:
+      return kUnsupportedEntry;
+    case EntryOutcome::kLinkTargetMissing:
+      return kLinkTargetMissing;
+    case EntryOutcome::kCancelled:
+      return kUnknown;
   }
   return kUnknown;
 }
@@ -359,4 +365,6 @@ KOVRA_RAR_EXPORT void RARSetPassword(void* handle, const char* password) {
   }
 }
 
-KOVRA_RAR_EXPORT int RARGetDllVersion() { return kModuleVersion; }
+KOVRA_RAR_EXPORT int RARGetDllVersion() {
+  return kModuleVersion;
+}

@@ -138,8 +138,7 @@ TEST_F(RarModuleTest, HeadersTestingAndCallbacksFollowTheLoop) {
   seen = Seen{0, -1};
   rar.RARSetCallback(handle, &CountData, reinterpret_cast<intptr_t>(&seen));
   ASSERT_EQ(rar.RARReadHeader(handle, &header), rar::kSuccess);
-  EXPECT_EQ(rar.RARProcessFile(handle, rar::kExtract, "relative/out", nullptr),
-            rar::kCreateError);
+  EXPECT_EQ(rar.RARProcessFile(handle, rar::kExtract, "relative/out", nullptr), rar::kCreateError);
   ASSERT_EQ(rar.RARReadHeader(handle, &header), rar::kSuccess);
   std::string target = temp / "out";
   EXPECT_EQ(rar.RARProcessFile(handle, rar::kExtract, target.c_str(), nullptr), rar::kUnknown);

@@ -57,8 +57,8 @@ void ScanRar4(const ReadAt& read, RarScan& scan) {
         return;
       }
     } else if (type == 0x74 && !(flags & 0x01)) {
-      scan.entries.push_back(RarScanEntry{data, (flags & 0x04) != 0, (flags & 0x10) != 0,
-                                          (flags & 0x02) != 0});
+      scan.entries.push_back(
+          RarScanEntry{data, (flags & 0x04) != 0, (flags & 0x10) != 0, (flags & 0x02) != 0});
     } else if (type == 0x7B) {
       scan.complete = true;
       return;
@@ -109,8 +109,8 @@ void ScanRar5(const ReadAt& read, RarScan& scan) {
       entry.split_after = (*flags & 0x10) != 0;
       auto file_flags = VarInt(body, i);
       if (!file_flags || !VarInt(body, i) || !VarInt(body, i)) return;  // sizes, attributes
-      if (*file_flags & 0x2) i += 4;  // modification time
-      if (*file_flags & 0x4) i += 4;  // CRC32
+      if (*file_flags & 0x2) i += 4;                                    // modification time
+      if (*file_flags & 0x4) i += 4;                                    // CRC32
       auto compression = VarInt(body, i);
       if (!compression) return;
       entry.solid = (*compression & 0x40) != 0;

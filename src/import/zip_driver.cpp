@@ -122,8 +122,8 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
         passphrase.pending = buffer;
       }
       write.have_password = !passphrase.pending.empty();
-      Print(options, handlers,
-            (folder ? "   creating: " : test_only ? "    testing: " : "  inflating: ") + name);
+      const char* verb = folder ? "   creating: " : test_only ? "    testing: " : "  inflating: ";
+      Print(options, handlers, verb + name);
       EntryReport report = writer.Extract(reader.get(), entry, name, write);
       if (!report.ok()) outcome.problems.push_back(report);
       if (report.fatal) {

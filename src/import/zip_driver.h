@@ -43,7 +43,7 @@ struct ZipOptions {
 /// compressed size, the method or the CRC of a zip entry, so they are not passed on.
 struct ZipListing {
   uint64_t uncompressed_size = 0;
-  std::string name;  // UTF-8
+  std::string name;   // UTF-8
   int64_t mtime = 0;  // seconds since 1970
   bool folder = false;
   bool encrypted = false;
@@ -69,13 +69,13 @@ struct ZipHandlers {
 };
 
 enum class ZipStatus {
-  kOk,              // every entry came out
-  kSomeFailed,      // the pass went through; `problems` lists the entries that did not
-  kDamaged,         // libarchive gave up part-way; `error` says why
-  kCannotOpen,      // not a zip archive libarchive can read
-  kBadOptions,      // an unsupported option was set
+  kOk,          // every entry came out
+  kSomeFailed,  // the pass went through; `problems` lists the entries that did not
+  kDamaged,     // libarchive gave up part-way; `error` says why
+  kCannotOpen,  // not a zip archive libarchive can read
+  kBadOptions,  // an unsupported option was set
   kCannotMakeTarget,
-  kStopped,         // handler 6 asked to stop
+  kStopped,  // handler 6 asked to stop
 };
 
 struct ZipOutcome {

@@ -72,7 +72,8 @@ TEST_F(ZipDriverTest, ListingPassOnlyReportsEntries) {
   options.verbose_listing = 1;
   ZipOutcome outcome = Wiz_SingleEntryUnzip(fs, options, recorder.Handlers());
   EXPECT_EQ(outcome.status, ZipStatus::kOk);
-  EXPECT_EQ(recorder.listed, (std::vector<std::string>{"obj/=0", "obj/a.bin=4", "snd/deep/b.wav=2"}));
+  EXPECT_EQ(recorder.listed,
+            (std::vector<std::string>{"obj/=0", "obj/a.bin=4", "snd/deep/b.wav=2"}));
   EXPECT_TRUE(recorder.finished.empty());
   EXPECT_TRUE(recorder.printed.empty());
   EXPECT_EQ(recorder.sounds, 0);
@@ -83,11 +84,11 @@ TEST_F(ZipDriverTest, ExtractionPassWritesAndReportsEachMember) {
   options.recreate_folders = 1;
   ZipOutcome outcome = Wiz_SingleEntryUnzip(fs, options, recorder.Handlers());
   EXPECT_EQ(outcome.status, ZipStatus::kOk);
-  EXPECT_EQ(TreeOf(target), (std::vector<std::string>{"obj/", "obj/a.bin", "snd/", "snd/deep/",
-                                                      "snd/deep/b.wav"}));
-  EXPECT_EQ(recorder.printed, (std::vector<std::string>{"   creating: obj/",
-                                                        "  inflating: obj/a.bin",
-                                                        "  inflating: snd/deep/b.wav"}));
+  EXPECT_EQ(TreeOf(target),
+            (std::vector<std::string>{"obj/", "obj/a.bin", "snd/", "snd/deep/", "snd/deep/b.wav"}));
+  EXPECT_EQ(recorder.printed,
+            (std::vector<std::string>{"   creating: obj/", "  inflating: obj/a.bin",
+                                      "  inflating: snd/deep/b.wav"}));
   EXPECT_EQ(recorder.finished,
             (std::vector<std::string>{"obj/=0", "obj/a.bin=4", "snd/deep/b.wav=2"}));
   EXPECT_EQ(recorder.sounds, 1);
@@ -145,8 +146,7 @@ TEST_F(ZipDriverTest, PasswordFromTheHandlerDecryptsAndAWrongOneLeavesNothing) {
 TEST_F(ZipDriverTest, RefusesWhatItCannotDo) {
   options.recreate_folders = 1;
   options.translate_line_ends = 1;
-  EXPECT_EQ(Wiz_SingleEntryUnzip(fs, options, recorder.Handlers()).status,
-            ZipStatus::kBadOptions);
+  EXPECT_EQ(Wiz_SingleEntryUnzip(fs, options, recorder.Handlers()).status, ZipStatus::kBadOptions);
   EXPECT_FALSE(DiskExists(target));
 
   options.translate_line_ends = 0;
@@ -156,8 +156,7 @@ TEST_F(ZipDriverTest, RefusesWhatItCannotDo) {
 
   WriteDiskFile(archive, "not an archive at all");
   options.target = temp / "none";
-  EXPECT_EQ(Wiz_SingleEntryUnzip(fs, options, recorder.Handlers()).status,
-            ZipStatus::kCannotOpen);
+  EXPECT_EQ(Wiz_SingleEntryUnzip(fs, options, recorder.Handlers()).status, ZipStatus::kCannotOpen);
   EXPECT_FALSE(DiskExists(temp / "none"));
 }
 
