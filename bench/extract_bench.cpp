@@ -1,7 +1,8 @@
 // Extraction speed against bsdtar: makes a zip archive of 5,000 files (200 MB), extracts it
 // with `bsdtar -xf` and with Kovra's MyExtract into fresh folders on the same disk, several
 // rounds in alternating order, and prints the median times and their ratio (target: 1.25 or
-// less). Usage: extract_bench [work folder] [rounds]
+// less), and the ratio of the best rounds, which the load of a shared machine disturbs least.
+// Usage: extract_bench [work folder] [rounds]
 #include <archive.h>
 #include <archive_entry.h>
 #include <spawn.h>
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
   std::printf("files: %zu\nmedian bsdtar -xf: %.3f s\nmedian MyExtract: %.3f s\n", tar_files, tar,
               ours);
   std::printf("ratio MyExtract / bsdtar: %.3f (target 1.25 or less)\n", ours / tar);
+  std::printf("ratio of the best rounds: %.3f\n",
+              *std::min_element(kovra_times.begin(), kovra_times.end()) /
+                  *std::min_element(tar_times.begin(), tar_times.end()));
   stdfs::remove_all(work + "/out-bsdtar");
   stdfs::remove_all(work + "/out-kovra");
   return 0;
