@@ -39,6 +39,8 @@ class Extractor {
   /// Unloads the rar module (uninstall calls this before deleting it); nothing when unloaded.
   void FreeUnRarLib();
   bool UnRarLibLoaded() const { return rar_.loaded(); }
+  /// The rar module's entry points (tests may put their own functions in).
+  RarBinding& rar() { return rar_; }
   const RarBinding& rar() const { return rar_; }
 
   /// The answer when a zip entry would replace an existing file: 1 replaces, 0 keeps the file.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "fixture/game_fixture.h"
@@ -307,6 +308,87 @@ TEST_F(ExtractorTest, RarEntriesHaveTheirContentAndLinksBecomeCopies) {
   EXPECT_EQ(extractor.MyExtract(Fixture("rar4-unicode-names.rar"), target + "3"), kExtractDone);
   EXPECT_EQ(ReadDiskFile(target + "3/表だよ/ファイル"),
             ReadDiskFile(target + "3/表だよ/漢字長いファイル名long-filename-in-漢字.txt"));
+}
+
+// A scripted rar module: each header read and each entry gives the next result of its list.
+struct ScriptedRar {
+  std::vector<int> headers;
+  std::vector<int> entries;
+  unsigned open_result = 0;
+  int closed = 0;
+};
+ScriptedRar* script = nullptr;
+int dummy_handle = 0;
+
+void* ScriptedOpen(rar::RarOpenData* data) {
+  data->OpenResult = script->open_result;
+  return &dummy_handle;
+}
+int ScriptedClose(void*) {
+  return ++script->closed, 0;
+}
+void ScriptedSetCallback(void*, rar::RarCallback, intptr_t) {}
+int ScriptedReadHeader(void*, rar::RarHeader* header) {
+  int result = script->headers.empty() ? rar::kEndArchive : script->headers.front();
+  if (!script->headers.empty()) script->headers.erase(script->headers.begin());
+  std::snprintf(header->FileName, sizeof header->FileName, "entry%zu", script->entries.size());
+  header->PackSize = 10;
+  header->PackSizeHigh = 1;  // packed sizes beyond 4 GB are counted whole
+  return result;
+}
+int ScriptedProcess(void*, int, const char*, const char*) {
+  int result = script->entries.front();
+  script->entries.erase(script->entries.begin());
+  return result;
+}
+
+TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
+  struct Case {
+    std::vector<int> headers, entries;
+    std::vector<std::string> screen;  // newest first
+    int64_t done;
+  };
+  const int64_t four_gb = int64_t{1} << 32;
+  const std::vector<Case> cases = {
+      {{0, 0, 10}, {0, 0}, {}, 2 * (four_gb + 10)},
+      {{0, 13}, {0}, {"... Something did go wrong on extracting."}, four_gb + 10},
+      {{12}, {}, {"... Bad data"}, 0},
+      {{0, 0},
+       {21, 0},
+       {"... Something did go wrong on extracting.", "... Not extracted: entry2"},
+       0},
+      {{0, 0, 10},
+       {rar::kUnsafePath, 0},
+       {"... Refused, the path leaves the target folder: entry2"},
+       2 * (four_gb + 10)},
+  };
+  std::string archive = program.Path("scripted.rar");
+  WriteDiskFile(archive, "Rar!\x1a\x07\x01\x00 scripted");
+  RarBinding& rar = extractor.rar();
+  rar.RAROpenArchive = &ScriptedOpen;
+  rar.RARCloseArchive = &ScriptedClose;
+  rar.RARSetCallback = &ScriptedSetCallback;
+  rar.RARReadHeader = &ScriptedReadHeader;
+  rar.RARProcessFile = &ScriptedProcess;
+  for (const Case& c : cases) {
+    ScriptedRar scripted{c.headers, c.entries};
+    script = &scripted;
+    program.screen.lines.clear();
+    EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+    EXPECT_EQ(program.screen.lines, c.screen);
+    EXPECT_EQ(extractor.ExtractDone(), c.done);
+    EXPECT_EQ(scripted.closed, 1);
+  }
+  ScriptedRar refused{{}, {}, rar::kBadArchive};
+  script = &refused;
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
+  EXPECT_EQ(refused.closed, 1);  // a handle that came with an error is closed too
+  EXPECT_EQ(program.boxes.shown.back().text, "Exception on extracting file:\r" + archive);
+  rar.RAROpenArchive = nullptr;  // these were not the module's: nothing to unload
+  rar.RARCloseArchive = nullptr;
+  rar.RARSetCallback = nullptr;
+  rar.RARReadHeader = nullptr;
+  rar.RARProcessFile = nullptr;
 }
 
 TEST_F(ExtractorTest, RarWithoutTheModuleOrUnreadableFailsAsAnException) {
