@@ -89,6 +89,12 @@ int Extractor::ExtractRar(const std::string& archive, const std::string& target)
     if (handle) rar_.RARCloseArchive(handle);
     return Fail(archive);
   }
+  // The archive is closed however the loop ends, also when a window call throws.
+  struct Closer {
+    RarBinding& rar;
+    void* handle;
+    ~Closer() { rar.RARCloseArchive(handle); }
+  } closer{rar_, handle};
   rar_.RARSetCallback(handle, &IgnoreNotification, 0);
   fs.MakeDirs(target);
   fs.TakePendingError();
@@ -153,7 +159,6 @@ int Extractor::ExtractRar(const std::string& archive, const std::string& target)
     ShowPosition();
     context_.pump.ProcessEvents();
   }
-  rar_.RARCloseArchive(handle);
   window_.Finish();
   return kExtractDone;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "fixture/game_fixture.h"
 #include "import/import_test_util.h"
@@ -342,6 +343,15 @@ int ScriptedProcess(void*, int, const char*, const char*) {
   return result;
 }
 
+// Puts the scripted functions into the binding, or takes them out again.
+void UseScript(RarBinding& rar, bool use) {
+  rar.RAROpenArchive = use ? &ScriptedOpen : nullptr;
+  rar.RARCloseArchive = use ? &ScriptedClose : nullptr;
+  rar.RARSetCallback = use ? &ScriptedSetCallback : nullptr;
+  rar.RARReadHeader = use ? &ScriptedReadHeader : nullptr;
+  rar.RARProcessFile = use ? &ScriptedProcess : nullptr;
+}
+
 TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
   struct Case {
     std::vector<int> headers, entries;
@@ -364,12 +374,7 @@ TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
   };
   std::string archive = program.Path("scripted.rar");
   WriteDiskFile(archive, "Rar!\x1a\x07\x01\x00 scripted");
-  RarBinding& rar = extractor.rar();
-  rar.RAROpenArchive = &ScriptedOpen;
-  rar.RARCloseArchive = &ScriptedClose;
-  rar.RARSetCallback = &ScriptedSetCallback;
-  rar.RARReadHeader = &ScriptedReadHeader;
-  rar.RARProcessFile = &ScriptedProcess;
+  UseScript(extractor.rar(), true);
   for (const Case& c : cases) {
     ScriptedRar scripted{c.headers, c.entries};
     script = &scripted;
@@ -379,16 +384,27 @@ TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
     EXPECT_EQ(extractor.ExtractDone(), c.done);
     EXPECT_EQ(scripted.closed, 1);
   }
+  // An exception from the window ends the extraction as failed, and the archive is closed.
+  class ThrowingProgress : public testing::FakeProgress {
+   public:
+    void SetLabel(const std::string&) override { throw std::runtime_error("window gone"); }
+  } throwing;
+  Extractor throwing_extractor(program.context, throwing);
+  UseScript(throwing_extractor.rar(), true);
+  ScriptedRar thrown{{0}, {0}};
+  script = &thrown;
+  EXPECT_EQ(throwing_extractor.MyExtract(archive, Target()), kExtractFailed);
+  EXPECT_EQ(thrown.closed, 1);
+  EXPECT_FALSE(throwing.visible);
+  EXPECT_EQ(program.boxes.shown.back().text, "Exception on extracting file:\r" + archive);
+  UseScript(throwing_extractor.rar(), false);
+
   ScriptedRar refused{{}, {}, rar::kBadArchive};
   script = &refused;
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   EXPECT_EQ(refused.closed, 1);  // a handle that came with an error is closed too
   EXPECT_EQ(program.boxes.shown.back().text, "Exception on extracting file:\r" + archive);
-  rar.RAROpenArchive = nullptr;  // these were not the module's: nothing to unload
-  rar.RARCloseArchive = nullptr;
-  rar.RARSetCallback = nullptr;
-  rar.RARReadHeader = nullptr;
-  rar.RARProcessFile = nullptr;
+  UseScript(extractor.rar(), false);
 }
 
 TEST_F(ExtractorTest, RarWithoutTheModuleOrUnreadableFailsAsAnException) {
