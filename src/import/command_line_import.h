@@ -1,0 +1,22 @@
+// The start-up step that imports a mod archive named on the command line (the desktop opens
+// ".ss2mod" files with Kovra): unpack it into a new folder under MODS and normalise it.
+#pragma once
+
+#include <string>
+
+#include "app/context.h"
+#include "import/extractor.h"
+
+namespace kovra {
+
+/// The mod name an archive path gives: its file name (after the last "\", "/" or ":") up to,
+/// not including, its first "."; empty when the file name has no ".".
+std::string ModNameOfArchive(const std::string& archive);
+
+/// Imports the archive given as the first command-line argument. A relative path is taken
+/// from the start folder. The target is program folder + "\MODS\" + the mod name; when it
+/// exists an information box says the mod is installed already; otherwise the archive is
+/// extracted there and, when that succeeds, CheckMod normalises it.
+void ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument);
+
+}  // namespace kovra
