@@ -15,6 +15,8 @@
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "app/warn_window.h"
+#include "import/command_line_import.h"
+#include "import/extractor.h"
 #include "platform/environment.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   AModWindow amod;
   WarnWindow warn;
   TFSave save_dialog(app.ctx, app.saves);
+  Extractor extractor(app.ctx, new_mod);
 
   MainWindow main_window(app, shell, about);
   ProgramCommands commands(app, main_window, save_dialog);
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
       Qt::QueuedConnection);
 
   StartupSteps steps;
+  steps.load_rar_module = [&] { return extractor.LoadUnRarLib(app.folders.program); };
+  steps.import_archive = [&](const std::string& archive) {
+    ImportCommandLineArchive(app.ctx, extractor, archive);
+  };
   steps.load_mods = [&main_window] { main_window.LoadMods(); };
   steps.reset_save_set_box = [&app] { app.saves.ReSetSaveSetBox(); };
 
