@@ -108,8 +108,10 @@ void Catalogue::LoadAllFiles(ModRecord& record, const std::string& payload,
     return;
   }
   std::vector<std::string> files;
-  for (const std::string& line : *lines) {
-    if (line.size() >= 2) files.push_back(Cut255(line));
+  files.reserve(lines->size());
+  for (std::string& line : *lines) {
+    if (line.size() > kMaxEntry) line.resize(kMaxEntry);
+    if (line.size() >= 2) files.push_back(std::move(line));
   }
   record.SetFiles(std::move(files));
 }

@@ -68,7 +68,8 @@ class Catalogue {
 
  private:
   /// For each file that an active mod places: the indexes of the active mods placing it.
-  using PlacedBy = std::unordered_map<std::string, std::vector<int>>;
+  /// The keys point into the records' file lists, which outlive the index.
+  using PlacedBy = std::unordered_map<std::string_view, std::vector<int>>;
 
   void ReadModIni(ModItem& item, const std::string& folder);
   PlacedBy IndexActiveFiles() const;

@@ -4,11 +4,24 @@
 
 namespace kovra {
 
+ModRecord& ModRecord::operator=(const ModRecord& other) {
+  if (this == &other) return *this;
+  name = other.name;
+  active = other.active;
+  userCfgCount = other.userCfgCount;
+  conflicts = other.conflicts;
+  userCfgLines = other.userCfgLines;
+  SetFiles(std::vector<std::string>(other.files.rbegin(), other.files.rend()));
+  return *this;
+}
+
 void ModRecord::SetFiles(std::vector<std::string> in_file_order) {
   std::reverse(in_file_order.begin(), in_file_order.end());
   files = std::move(in_file_order);
   fileCount = static_cast<uint32_t>(files.size());
-  file_set_ = std::unordered_set<std::string>(files.begin(), files.end());
+  file_set_.clear();
+  file_set_.reserve(files.size());
+  for (const std::string& file : files) file_set_.insert(file);
 }
 
 }  // namespace kovra

@@ -3,12 +3,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace kovra {
 
 struct ModRecord {
+  ModRecord() = default;
+  // The look-up set points into `files`, so a copy builds its own.
+  ModRecord(const ModRecord& other) { *this = other; }
+  ModRecord& operator=(const ModRecord& other);
+
   /// The folder name with A-Z lower-cased (at most 255 bytes): the mod's identity in
   /// activemod.dta and in every path under MODS.
   std::string name;
@@ -25,13 +31,13 @@ struct ModRecord {
   std::vector<std::string> userCfgLines;
 
   /// True when `path` is one of `files` (exact bytes). O(1).
-  bool HasFile(const std::string& path) const { return file_set_.count(path) > 0; }
+  bool HasFile(std::string_view path) const { return file_set_.count(path) > 0; }
   /// Sets `files` and `fileCount` from the lines of files.dta in file order (each line is
   /// put at the front, so `files` runs the other way).
   void SetFiles(std::vector<std::string> in_file_order);
 
  private:
-  std::unordered_set<std::string> file_set_;
+  std::unordered_set<std::string_view> file_set_;
 };
 
 }  // namespace kovra
