@@ -9,11 +9,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/names.h"
 #include "setup/game_search.h"
@@ -57,11 +57,10 @@ TFInstall::TFInstall(Context& ctx, Shell& shell, std::function<GameSearchPlaces(
   big.setPointSizeF(big.pointSizeF() * 1.5);
   Label1->setFont(big);
   Label1->setForegroundRole(QPalette::Highlight);
-  Memo1 = new QPlainTextEdit(kNotice, this);
+  Memo1 = new QLabel(kNotice, this);  // read-only text without a border
   Memo1->setObjectName("Memo1");
-  Memo1->setReadOnly(true);
-  Memo1->setFrameShape(QFrame::NoFrame);
-  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->setWordWrap(true);
+  Memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label3 = new QLabel("For more information consider reading", this);
   Label3->setObjectName("Label3");
   FAQ = new QLabel("FAQ", this);
@@ -121,7 +120,9 @@ TFInstall::TFInstall(Context& ctx, Shell& shell, std::function<GameSearchPlaces(
   all->addLayout(path);
   all->addWidget(Progress);
   all->addLayout(buttons);
-  setFixedSize(QSize(472, 341).expandedTo(sizeHint()));
+  // The notice wraps: the dialog keeps its width and grows only as tall as larger fonts need.
+  int height = all->hasHeightForWidth() ? all->totalHeightForWidth(472) : sizeHint().height();
+  setFixedSize(472, std::max(341, height));
 
   connect(Path, &QLineEdit::textChanged, this, [this] { PathChange(); });
   connect(Browse, &QPushButton::clicked, this, [this] { BrowseClick(); });

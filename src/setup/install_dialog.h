@@ -13,7 +13,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -51,7 +50,7 @@ class TFInstall : public QDialog, public SetupDialog {
 
   QLabel* Image1;
   QLabel* Label1;
-  QPlainTextEdit* Memo1;
+  QLabel* Memo1;
   QLabel* Label3;
   QLabel* FAQ;
   QLabel* Label2;
