@@ -78,11 +78,12 @@ TEST_F(TrashTest, UsesTheTrashOfTheFilesOwnFileSystem) {
       shm.st_dev == tmp.st_dev || access("/dev/shm", W_OK) != 0) {
     GTEST_SKIP() << "no second writable file system";
   }
+  std::string top_trash = "/dev/shm/.Trash-" + std::to_string(geteuid());
+  bool trash_was_there = DiskExists(top_trash);
   std::string folder = "/dev/shm/kovra-trash-test-" + std::to_string(getpid());
   std::string name = "elsewhere-" + std::to_string(getpid()) + ".bin";
   WriteDiskFile(folder + "/" + name, "other disk");
   ASSERT_TRUE(trash.MoveToTrash(folder + "/" + name));
-  std::string top_trash = "/dev/shm/.Trash-" + std::to_string(geteuid());
   EXPECT_EQ(ReadDiskFile(top_trash + "/files/" + name), "other disk");
   EXPECT_NE(ReadDiskFile(top_trash + "/info/" + name + ".trashinfo")
                 .find("Path=kovra-trash-test-" + std::to_string(getpid()) + "/" + name),
@@ -90,6 +91,7 @@ TEST_F(TrashTest, UsesTheTrashOfTheFilesOwnFileSystem) {
   EXPECT_FALSE(DiskExists(data_home + "/Trash/files/" + name));
   fs::remove(top_trash + "/files/" + name);
   fs::remove(top_trash + "/info/" + name + ".trashinfo");
+  if (!trash_was_there) fs::remove_all(top_trash);
   fs::remove_all(folder);
 }
 

@@ -19,7 +19,6 @@ using testing::WriteDiskFile;
 class WineDrivesTest : public ::testing::Test {
  protected:
   WineDrivesTest() {
-    prefix = dir / "wine";
     fs::create_directories(prefix + "/drive_c/games/shock2");
     fs::create_directories(prefix + "/dosdevices");
     fs::create_directories(dir / "library/SS2");
@@ -29,11 +28,10 @@ class WineDrivesTest : public ::testing::Test {
     fs::create_symlink(dir / "missing", prefix + "/dosdevices/e:");
     fs::create_symlink(dir / "a-file", prefix + "/dosdevices/f:");
     fs::create_symlink("/", prefix + "/dosdevices/z:");
-    setenv("WINEPREFIX", prefix.c_str(), 1);
   }
-  ~WineDrivesTest() override { unsetenv("WINEPREFIX"); }
   testing::TempDir dir;
-  std::string prefix;
+  std::string prefix = dir / "wine";
+  testing::ScopedEnv wine_prefix{"WINEPREFIX", prefix.c_str()};
 };
 
 TEST_F(WineDrivesTest, ADriveIsFixedWhenItsLinkLeadsToAFolder) {

@@ -149,14 +149,14 @@ TEST_F(XdgDesktopTest, DesktopFolderComesFromXdgUserDirElseHome) {
   tools.output = "/home/someone/Schreibtisch\n";
   EXPECT_EQ(desktop.DesktopFolder(), "/home/someone/Schreibtisch");
   tools.output = std::nullopt;
-  setenv("HOME", dir.path().c_str(), 1);
+  testing::ScopedEnv home("HOME", dir.path().c_str());
   EXPECT_EQ(desktop.DesktopFolder(), dir / "Desktop");
 }
 
 TEST_F(XdgDesktopTest, RealXdgUserDirReadsTheUsersConfiguration) {
   if (FindTool("xdg-user-dir").empty()) GTEST_SKIP() << "xdg-user-dir is not installed";
-  setenv("HOME", dir.path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  testing::ScopedEnv home("HOME", dir.path().c_str());
+  testing::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").c_str());
   WriteDiskFile(dir / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
   SystemToolRunner system;
   XdgDesktop desktop(fs, {dir / "data", dir / "config", ""}, system);
@@ -170,10 +170,10 @@ TEST_F(XdgDesktopTest, OpeningAModFileStartsTheProgramWithIt) {
   for (const char* tool : {"update-mime-database", "update-desktop-database", "gio"}) {
     if (FindTool(tool).empty()) GTEST_SKIP() << tool << " is not installed";
   }
-  setenv("HOME", dir.path().c_str(), 1);
-  setenv("XDG_DATA_HOME", folders.data_home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", folders.config_home.c_str(), 1);
-  unsetenv("XDG_CURRENT_DESKTOP");
+  testing::ScopedEnv home("HOME", dir.path().c_str());
+  testing::ScopedEnv data("XDG_DATA_HOME", folders.data_home.c_str());
+  testing::ScopedEnv config("XDG_CONFIG_HOME", folders.config_home.c_str());
+  testing::ScopedEnv desktop_name("XDG_CURRENT_DESKTOP", nullptr);
   // (GLib looks for the program before it undoes "%%", so a "%" in its path is not tried.)
   std::string program_folder = dir / "Games/S S2 $x/KOVRA";
   binding.executable = program_folder + "/kovra";

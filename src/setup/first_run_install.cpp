@@ -59,7 +59,8 @@ void DistributionCopy::CopyAll(const std::string& source, const std::string& tar
     std::string from = source + entry.name;
     std::string to = target + entry.name;
     if (entry.IsFolder()) {
-      // A distribution unpacked into the game folder holds the installation: not into itself.
+      // A distribution that holds the game folder holds the installation too: never copied
+      // into itself.
       if (fs.Resolve(from) == installation_) continue;
       bool made = fs.MakeDir(to) || fs.DirExists(to);
       fs.TakePendingError();

@@ -40,7 +40,6 @@ class GamePreparationTest : public testing::ProgramTest {
     stdfs::create_directories(dir / "wine/dosdevices");
     stdfs::create_symlink(dir.path(), dir / "wine/dosdevices/d:");
     stdfs::create_symlink("/", dir / "wine/dosdevices/z:");
-    setenv("WINEPREFIX", (dir / "wine").c_str(), 1);
     log.Open(dir / "kovra.log");
     hooks.set_replace_answer = [this](int answer) {
       calls.push_back("replace " + std::to_string(answer));
@@ -50,12 +49,12 @@ class GamePreparationTest : public testing::ProgramTest {
       return fixture::UnpackZip(archive, target) ? 0 : 1;
     };
   }
-  ~GamePreparationTest() override { unsetenv("WINEPREFIX"); }
   std::string LogText() {
     log.Flush();
     return ReadDiskFile(dir / "kovra.log");
   }
 
+  testing::ScopedEnv wine_prefix{"WINEPREFIX", (dir / "wine").c_str()};
   Options options;
   InstallationHooks hooks;
   std::vector<std::string> calls;

@@ -43,7 +43,7 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
   ASSERT_TRUE(DiskExists(dist + "/43787"));
   fixture::MakeGameFolder(game);
   stdfs::create_directories(dir / "Desktop");
-  setenv("WINEPREFIX", (dir / "no-wine").c_str(), 1);
+  testing::ScopedEnv wine_prefix("WINEPREFIX", (dir / "no-wine").c_str());
 
   PosixFileSystem fs{dist};
   testing::FakeScreenLog screen;
@@ -113,7 +113,6 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
     left.push_back(entry.path().lexically_relative(install).string());
   }
   EXPECT_TRUE(left.empty()) << left.front();
-  unsetenv("WINEPREFIX");
 }
 
 }  // namespace
