@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <initializer_list>
+
 #include "platform/environment.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -39,6 +41,13 @@ std::string Folder(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Each line followed by LF.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
 }
 
 bool IsSectionHeader(const std::string& line) {
@@ -124,61 +133,46 @@ std::string QuoteExecArgument(std::string_view argument) {
 }
 
 std::string MimePackageXml(const FileTypeBinding& binding) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" +
-         EscapeXml(binding.mime_type) +
-         "\">\n"
-         "    <comment>" +
-         EscapeXml(binding.type_name) +
-         "</comment>\n"
-         "    <glob pattern=\"*" +
-         EscapeXml(binding.extension) +
-         "\"/>\n"
-         "  </mime-type>\n"
-         "</mime-info>\n";
+  return Lines({
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">",
+      "  <mime-type type=\"" + EscapeXml(binding.mime_type) + "\">",
+      "    <comment>" + EscapeXml(binding.type_name) + "</comment>",
+      "    <glob pattern=\"*" + EscapeXml(binding.extension) + "\"/>",
+      "  </mime-type>",
+      "</mime-info>",
+  });
 }
 
+// NoDisplay: the entry is a file association, not a menu item.
 std::string FileTypeDesktopEntry(const FileTypeBinding& binding) {
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=Kovra\n"
-         "GenericName=System Shock 2 mod manager\n"
-         "Comment=" +
-         EscapeDesktopString(binding.type_name) +
-         "\n"
-         "Exec=" +
-         QuoteExecArgument(binding.executable) +
-         " %f\n"
-         "Path=" +
-         EscapeDesktopString(Folder(binding.executable)) +
-         "\n"
-         "Icon=" +
-         EscapeDesktopString(binding.icon) +
-         "\n"
-         "MimeType=" +
-         EscapeDesktopString(binding.mime_type) +
-         ";\n"
-         "Terminal=false\n"
-         "NoDisplay=true\n";
+  return Lines({
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=Kovra",
+      "GenericName=System Shock 2 mod manager",
+      "Comment=" + EscapeDesktopString(binding.type_name),
+      "Exec=" + QuoteExecArgument(binding.executable) + " %f",
+      "Path=" + EscapeDesktopString(Folder(binding.executable)),
+      "Icon=" + EscapeDesktopString(binding.icon),
+      "MimeType=" + EscapeDesktopString(binding.mime_type) + ";",
+      "Terminal=false",
+      "NoDisplay=true",
+  });
 }
 
 std::string ShortcutDesktopEntry(const std::string& executable, const std::string& working_folder,
                                  const std::string& icon) {
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=Kovra\n"
-         "GenericName=System Shock 2 mod manager\n"
-         "Exec=" +
-         QuoteExecArgument(executable) +
-         "\n"
-         "Path=" +
-         EscapeDesktopString(working_folder) +
-         "\n"
-         "Icon=" +
-         EscapeDesktopString(icon) +
-         "\n"
-         "Terminal=false\n";
+  return Lines({
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=Kovra",
+      "GenericName=System Shock 2 mod manager",
+      "Exec=" + QuoteExecArgument(executable),
+      "Path=" + EscapeDesktopString(working_folder),
+      "Icon=" + EscapeDesktopString(icon),
+      "Terminal=false",
+  });
 }
 
 std::string SetDefaultApplication(std::string_view mimeapps, const std::string& mime_type,
