@@ -1,1 +1,76 @@
-int main() { return 0; }
+// Kovra's program entry: one copy per user, the windows created once, the start-up, the
+// message loop, and the exit step. Every path ends the process with code 0.
+#include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/about_window.h"
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/program_commands.h"
+#include "app/progress_window.h"
+#include "app/qt_message_boxes.h"
+#include "app/splash_window.h"
+#include "app/startup.h"
+#include "app/warn_window.h"
+#include "platform/environment.h"
+#include "platform/shell.h"
+#include "platform/single_instance.h"
+
+int main(int argc, char** argv) {
+  using namespace kovra;
+  // A refused second copy shows its box and ends before any window or the log exists, so
+  // the running copy's log stays untouched.
+  SingleInstance instance;
+  bool refused = !instance.Acquire();
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kovra"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (refused) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Kovra"),
+                    QStringLiteral("Sorry, only one instance of kovra allowed."), QMessageBox::Ok);
+    box.exec();
+    return 0;
+  }
+  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+
+  QtMessageBoxes boxes;
+  QtEventPump pump;
+  Application app(pump, boxes);
+  DesktopShell shell;
+
+  SplashWindow splash;
+  AboutWindow about(shell, app.fs);
+  NewModWindow new_mod;
+  AModWindow amod;
+  WarnWindow warn;
+  TFSave save_dialog(app.ctx, app.saves);
+
+  MainWindow main_window(app, shell, about);
+  ProgramCommands commands(app, main_window, save_dialog);
+  main_window.set_commands(&commands);
+  // exit() rather than quit(): quit() would close every window first, and closing the main
+  // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
+  // asked for during start-up ends the message loop as soon as it runs.
+  QObject::connect(
+      &main_window, &MainWindow::QuitRequested, &qt, [] { QCoreApplication::exit(0); },
+      Qt::QueuedConnection);
+
+  StartupSteps steps;
+  steps.load_mods = [&main_window] { main_window.LoadMods(); };
+  steps.reset_save_set_box = [&app] { app.saves.ReSetSaveSetBox(); };
+
+  pump.ProcessEvents();
+  StartupResult started = InitializePlease(app.ctx, main_window, app.options, app.inventory, steps,
+                                           ExecutableFolder(), arguments);
+  if (started == StartupResult::kShowMainWindow) {
+    main_window.ShowOptions();
+    main_window.show();
+    splash.show();
+    QApplication::exec();
+  }
+  RunExitStep(app);
+  return 0;
+}

@@ -1,0 +1,119 @@
+// Tmm, Kovra's main window: the list of mods, the details of the selected one, the on-screen
+// log, the savegame set box and every command in the tool buttons and the menu.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/images.h"
+#include "app/main_view.h"
+#include "app/main_window_commands.h"
+#include "platform/shell.h"
+
+namespace kovra {
+
+class AboutWindow;
+class DetailsPane;
+class GameBox;
+class LinkStrip;
+class LogMemo;
+class ModList;
+
+class MainWindow : public QMainWindow, public MainView {
+  Q_OBJECT
+ public:
+  /// Builds the window hidden, attaches its on-screen log to the application's log and opens
+  /// the log file (LogFilePath()).
+  MainWindow(Application& app, Shell& shell, AboutWindow& about, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  /// Where the commands of the other subsystems go; with none, their clicks do nothing.
+  void set_commands(MainWindowCommands* commands) { commands_ = commands; }
+
+  void SetMainEnabled(bool enabled) override;
+  void RefreshList() override;
+  void MainSelect(ModRecord* record) override;
+  void SelectTopItem() override;
+  void ClearAll() override;
+
+  /// Resets the details pane and disables the mod buttons.
+  void Clear();
+  /// Shows the selected mod's conflict text under the list, or hides it when empty.
+  void ShowConflicts();
+  /// The catalogue's start-up load: reads MODS into the catalogue, lists it, selects the top
+  /// item and shows its conflicts.
+  void LoadMods();
+  /// Shows what kovra.ini set: the link labels and the quit-on-launch check mark.
+  void ShowOptions();
+  /// Fills the `Game` box with the set names and selects one (-1: none) without running
+  /// GameChange.
+  void FillGameBox(const std::vector<std::string>& set_names, int selected);
+  /// The selected mod's record, or null.
+  ModRecord* SelectedRecord() const;
+  /// The image list the mod list draws from.
+  ImageList& images() { return images_; }
+  /// True once the window has asked the application to quit.
+  bool quit_requested() const { return quit_requested_; }
+
+  /// Saves the options, closes the log and quits: the orderly end of the program.
+  void FormClose();
+  /// Asks the program to end (QuitRequested), without closing windows and so without saving
+  /// anything more. The uninstall ends the program this way too.
+  void RequestQuit();
+
+ signals:
+  /// The program entry ends the message loop on it.
+  void QuitRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void BuildMenus();
+  QToolButton* MakeToolButton(const char* object_name, const QString& text, const QString& tooltip,
+                              int image);
+  QPixmap ItemIcon(const ModItem& item);
+  void Open(const std::string& target);
+
+  void ListSelectItem();
+  void ReadmeClick();
+  void StartSS21Click();
+  void Browseselectedmod1Click();
+  void GameBoxChanged(int index);
+
+  Application& app_;
+  Shell& shell_;
+  AboutWindow& about_;
+  MainWindowCommands* commands_ = nullptr;
+  ImageList images_;
+  std::map<std::string, int> icon_files_;  // icon file -> its index in images_
+
+  ModList* list_ = nullptr;
+  DetailsPane* details_ = nullptr;
+  GameBox* game_box_ = nullptr;
+  LinkStrip* link_strip_ = nullptr;
+  LogMemo* log_ = nullptr;
+  QLabel* conflict_label_ = nullptr;
+  QPlainTextEdit* conflict_ = nullptr;
+  QToolButton* b1_ = nullptr;
+  QToolButton* b2_ = nullptr;
+  QToolButton* delete_ = nullptr;
+  QAction* qmm_ = nullptr;
+
+  std::string homepage_;     // LinkMod's address
+  std::string readme_hint_;  // the readme, relative to MODS
+  bool closed_ = false;
+  bool quit_requested_ = false;
+  bool centred_ = false;
+};
+
+}  // namespace kovra
