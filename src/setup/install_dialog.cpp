@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,17 +16,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/text_convert.h"
 #include "platform/names.h"
 #include "setup/game_search.h"
 
 namespace kovra {
 namespace {
 
-QString ToQt(const std::string& text) {
-  return QString::fromUtf8(text.data(), text.size());
-}
-std::string FromQt(const QString& text) {
-  return text.toUtf8().toStdString();
+// The Path box holds a path on disk: decoded and encoded as the file system names it.
+std::string PathFromQt(const QString& text) {
+  return QFile::encodeName(text).toStdString();
 }
 
 constexpr char kNotice[] =
@@ -43,7 +43,7 @@ TFInstall::TFInstall(Context& ctx, Shell& shell, std::function<GameSearchPlaces(
       ctx_(ctx),
       shell_(shell),
       places_(std::move(places)) {
-  setWindowTitle(ToQt(std::string("Kovra") + kVersionSuffix));
+  setWindowTitle(ToQString(std::string("Kovra") + kVersionSuffix));
   setModal(false);
 
   Image1 = new QLabel(this);
@@ -131,7 +131,7 @@ TFInstall::TFInstall(Context& ctx, Shell& shell, std::function<GameSearchPlaces(
 }
 
 std::string TFInstall::path() const {
-  return FromQt(Path->text());
+  return PathFromQt(Path->text());
 }
 
 bool TFInstall::run_it() const {
@@ -143,7 +143,7 @@ void TFInstall::SetProgress(int percent) {
 }
 
 void TFInstall::ShowDialog() {
-  Image1->setPixmap(QIcon(ToQt(ctx_.fs.Resolve("mm.ico"))).pixmap(48, 48));
+  Image1->setPixmap(QIcon(PathToQString(ctx_.fs.Resolve("mm.ico"))).pixmap(48, 48));
   show();
   raise();
   activateWindow();
@@ -183,7 +183,7 @@ void TFInstall::FormShow() {
   answered_ = false;
   std::string guess = GuessGameFolder(ctx_.fs, places_ ? places_() : GameSearchPlaces{});
   if (!guess.empty()) {
-    Path->setText(ToQt(guess));
+    Path->setText(PathToQString(guess));
     PathChange();
   }
 }
@@ -200,7 +200,7 @@ QString TFInstall::ChooseShock2Exe() {
 void TFInstall::BrowseClick() {
   QString chosen = choose_file_ ? choose_file_() : ChooseShock2Exe();
   if (chosen.isEmpty()) return;
-  Path->setText(ToQt(FolderOfChosenFile(FromQt(chosen))));
+  Path->setText(PathToQString(FolderOfChosenFile(PathFromQt(chosen))));
 }
 
 void TFInstall::PathChange() {
@@ -208,9 +208,9 @@ void TFInstall::PathChange() {
 }
 
 void TFInstall::InstallClick() {
-  std::string path = FromQt(Path->text());
+  std::string path = PathFromQt(Path->text());
   bool ok = AcceptGameFolder(ctx_, path);
-  if (ToQt(path) != Path->text()) Path->setText(ToQt(path));
+  if (PathToQString(path) != Path->text()) Path->setText(PathToQString(path));
   if (!ok) return;
   setEnabled(false);  // stays visible, showing only progress
   accepted_ = true;

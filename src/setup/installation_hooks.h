@@ -22,9 +22,6 @@ struct InstallationHooks {
   std::function<void(const std::string& folder)> delete_all;
   /// ConfirmAllDeactivated: true when no mod is recorded active or the user goes on.
   std::function<bool(const std::string& what)> confirm_all_deactivated;
-  /// MoveSaveFolders: renames the 16 save slot folders (current, save_0 ... save_14) from one
-  /// folder into another, relative to the program folder ("..", "SAVES\<set>").
-  std::function<void(const std::string& from, const std::string& to)> move_save_folders;
   /// CurrentSaveSet: the name of the savegame set in use.
   std::function<std::string()> current_save_set;
   /// FreeUnRarLib: unloads the rar module so that its file can be deleted.

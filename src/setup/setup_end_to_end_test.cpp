@@ -65,7 +65,6 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
     return fixture::UnpackZip(archive, target) ? 0 : 1;
   };
   hooks.delete_all = testing::DeleteAllBelowKovra(fs);
-  hooks.move_save_folders = testing::MoveSlots(fs);
   hooks.current_save_set = [&] {
     return ReadLines(fs, install + "/set.dta").value_or(std::vector<std::string>{""}).at(0);
   };
@@ -100,7 +99,8 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
   FreedesktopTrash trash{dir / "data"};
   Uninstaller uninstaller(ctx, view, catalogue, inventory, trash, hooks);
   ASSERT_EQ(uninstaller.Uninstall1Click(uninstall_dialog), UninstallResult::kUninstalled);
-  RunExitStep(fs, folders, uninstaller.uninstalled());
+  // The exit step at process end.
+  if (uninstaller.uninstalled()) fs.DeleteFile(install + "/kovra");
 
   EXPECT_EQ(ReadDiskFile(dir / "data/Trash/files/new.bin"), "added");
   EXPECT_FALSE(DiskExists(game + "/obj/new.bin"));

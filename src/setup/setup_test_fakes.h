@@ -80,14 +80,4 @@ inline std::function<void(const std::string&)> DeleteAllBelowKovra(FileSystem& f
   };
 }
 
-/// MoveSaveFolders as the savegame sets do it: the 16 slot folders, each renamed once.
-inline std::function<void(const std::string&, const std::string&)> MoveSlots(FileSystem& fs) {
-  return [&fs](const std::string& from, const std::string& to) {
-    std::vector<std::string> names = {"current"};
-    for (int i = 0; i <= 14; ++i) names.push_back("save_" + std::to_string(i));
-    for (const std::string& slot : names) fs.MoveFile(from + "\\" + slot, to + "\\" + slot);
-    fs.TakePendingError();
-  };
-}
-
 }  // namespace kovra::testing

@@ -2,13 +2,9 @@
 
 #include "platform/names.h"
 #include "platform/path.h"
+#include "saves/save_sets.h"
 
 namespace kovra {
-namespace {
-
-constexpr char kDefaultSet[] = "Default savegameset";
-
-}  // namespace
 
 const char kCleanupRefused[] =
     "Clean up refused: the list of the game's original files (files.dta) is missing or "
@@ -73,31 +69,30 @@ void Uninstaller::Cleanup1Click() {
 
 void Uninstaller::RestoreDefaultSaveSet() {
   ctx_.log.LogFile("Reseting default savegamseset...");
-  if (!hooks_.move_save_folders) return;
   std::string in_use = hooks_.current_save_set ? hooks_.current_save_set() : "";
   // Without a set in use there is nowhere to park the game's savegames: they stay, and the
   // default set's slots come in only where the game has none of that name.
   if (in_use.empty()) {
     ctx_.log.LogFile("Unexpected: no savegame set in use; the game keeps its savegames.");
   } else {
-    hooks_.move_save_folders("..", "SAVES\\" + in_use);
+    MoveSaveFolders(ctx_.fs, kGameFolder, SetFolder(in_use));
   }
-  hooks_.move_save_folders(std::string("SAVES\\") + kDefaultSet, "..");
+  MoveSaveFolders(ctx_.fs, SetFolder(kDefaultSet), kGameFolder);
+  ctx_.fs.TakePendingError();
 }
 
 void Uninstaller::DeleteSaveSets() {
   ctx_.log.LogFile("Deleting savegamesets...");
   if (!hooks_.delete_all) return;
   FileSystem& fs = ctx_.fs;
-  std::string default_set = std::string("SAVES\\") + kDefaultSet;
-  bool default_empty = fs.List(default_set).empty();
+  bool default_back = !HoldsAnySlot(fs, SetFolder(kDefaultSet));
   fs.TakePendingError();
-  if (default_empty) {
+  if (default_back) {
     hooks_.delete_all("..\\KOVRA\\SAVES\\");
     return;
   }
   // Some of the default set's savegames are still parked: keep that set, delete the others.
-  for (const DirEntry& entry : fs.List("SAVES")) {
+  for (const DirEntry& entry : fs.List(kSavesFolder)) {
     if (entry.IsFolder() && entry.name != kDefaultSet) {
       hooks_.delete_all("..\\KOVRA\\SAVES\\" + entry.name + "\\");
     }
@@ -177,12 +172,6 @@ UninstallResult Uninstaller::Uninstall1Click(UninstallDialog& dialog) {
   ctx_.log.LogFile("Uninstall complete.");
   ctx_.boxes.ShowMessage(NotifyKind::kInformation, "Uninstall complete.");
   return UninstallResult::kUninstalled;
-}
-
-void RunExitStep(FileSystem& fs, const Folders& folders, bool uninstalled) {
-  if (!uninstalled) return;
-  fs.DeleteFile(folders.program + "/" + kExecutableName);
-  fs.TakePendingError();
 }
 
 }  // namespace kovra

@@ -63,7 +63,8 @@ class Uninstaller {
   /// up front, with nothing changed, when the inventory is not usable), deletes Kovra's own
   /// files, then the savegame sets and registered mods when asked (else only the mods' file
   /// lists), and reports "Uninstall complete.". The default set's folder survives when some
-  /// of its savegames could not be put back into the game.
+  /// of its savegames could not be put back into the game. The savegame slots are moved with
+  /// MoveSaveFolders; the set in use comes from the current_save_set hook.
   UninstallResult Uninstall1Click(UninstallDialog& dialog);
 
   /// The Tools menu's "Clean up": after the "Cleanup?" question and ConfirmAllDeactivated,
@@ -81,7 +82,8 @@ class Uninstaller {
   /// with the file left in place, when it cannot go there.
   bool RecycleFile(const std::string& path);
 
-  /// Set once Kovra's own files are deleted; the exit step then deletes the executable.
+  /// Set once Kovra's own files are deleted; the exit step (RunExitStep) then deletes the
+  /// executable.
   bool uninstalled() const { return uninstalled_; }
   /// Files that the last clean-up could not send to the trash (they stayed in place).
   int files_kept() const { return files_kept_; }
@@ -101,10 +103,5 @@ class Uninstaller {
   bool uninstalled_ = false;
   int files_kept_ = 0;
 };
-
-/// The exit step, at process end: after an uninstall, deletes the program folder's executable
-/// (Linux lets a running program's file go); the KOVRA folder and whatever else is left in it
-/// stay. Nothing happens otherwise.
-void RunExitStep(FileSystem& fs, const Folders& folders, bool uninstalled);
 
 }  // namespace kovra

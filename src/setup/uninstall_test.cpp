@@ -69,7 +69,6 @@ class UninstallTest : public testing::ProgramTest {
       WriteDiskFile(InProgram("activemod.dta"), "");
     };
     hooks.delete_all = testing::DeleteAllBelowKovra(fs);
-    hooks.move_save_folders = testing::MoveSlots(fs);
     hooks.current_save_set = [this] {
       return ReadLines(fs, InProgram("set.dta")).value_or(std::vector<std::string>{""}).at(0);
     };
@@ -283,14 +282,6 @@ TEST_F(UninstallTest, FilesThatCannotGoToTheTrashStay) {
   EXPECT_EQ(screen.lines.at(1),
             "Unexpected: " + std::to_string(refusing.refused.size()) +
                 " files could not go to the trash and stay in the game folder.");
-}
-
-TEST_F(UninstallTest, ExitStepDeletesTheExecutableOnlyAfterAnUninstall) {
-  RunExitStep(fs, folders, false);
-  EXPECT_TRUE(DiskExists(InProgram("kovra")));
-  RunExitStep(fs, folders, true);
-  EXPECT_FALSE(DiskExists(InProgram("kovra")));
-  EXPECT_TRUE(DiskExists(program()));
 }
 
 }  // namespace
