@@ -24,6 +24,21 @@ class TempDir {
   std::string path_;
 };
 
+/// Sets an environment variable (or unsets it, for nullptr) for the object's lifetime, then
+/// puts back what was there, so that a test's XDG folders or Wine prefix do not leak.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};
+
 /// Writes a file (making its folders) through the operating system, outside Kovra's seam.
 void WriteDiskFile(const std::string& path, const std::string& bytes);
 /// The content of a file, or "<missing>".
