@@ -17,6 +17,11 @@
 #include "app/warn_window.h"
 #include "import/command_line_import.h"
 #include "import/extractor.h"
+#include "platform/tool_runner.h"
+#include "platform/trash.h"
+#include "setup/first_run_install.h"
+#include "setup/game_preparation.h"
+#include "setup/install_dialog.h"
 #include "platform/environment.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
@@ -48,11 +53,20 @@ int main(int argc, char** argv) {
   NewModWindow new_mod;
   AModWindow amod;
   WarnWindow warn;
+  TFInstall install_dialog(app.ctx, shell);
   TFSave save_dialog(app.ctx, app.saves);
-  Extractor extractor(app.ctx, new_mod);
-
+  TFUnInstall uninstall_dialog;
   MainWindow main_window(app, shell, about);
-  ProgramCommands commands(app, main_window, save_dialog);
+
+  Extractor extractor(app.ctx, new_mod);
+  Engine engine(app.ctx, app.catalogue, app.inventory, main_window, amod, warn);
+  SystemToolRunner tools;
+  XdgDesktop desktop(app.fs, DefaultXdgFolders(), tools);
+  FreedesktopTrash trash;
+  InstallationHooks hooks = MakeInstallationHooks(app, extractor, engine, main_window);
+  Uninstaller uninstaller(app.ctx, main_window, app.catalogue, app.inventory, trash, hooks);
+  ProgramCommands commands(app, main_window,
+                           {engine, desktop, uninstaller, save_dialog, uninstall_dialog});
   main_window.set_commands(&commands);
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
@@ -62,10 +76,12 @@ int main(int argc, char** argv) {
       Qt::QueuedConnection);
 
   StartupSteps steps;
+  steps.run_setup = [&] { return RunSetup(app.ctx, install_dialog, desktop); };
   steps.load_rar_module = [&] { return extractor.LoadUnRarLib(app.folders.program); };
   steps.import_archive = [&](const std::string& archive) {
     ImportCommandLineArchive(app.ctx, extractor, archive);
   };
+  steps.setup_kovra = [&] { SetupKOVRA(app.ctx, app.options, hooks); };
   steps.load_mods = [&main_window] { main_window.LoadMods(); };
   steps.reset_save_set_box = [&app] { app.saves.ReSetSaveSetBox(); };
 

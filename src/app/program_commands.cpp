@@ -1,27 +1,51 @@
 #include "app/program_commands.h"
 
+#include "setup/file_type_binding.h"
+
 namespace kovra {
 
-ProgramCommands::ProgramCommands(Application& app, MainWindow& window, TFSave& save_dialog)
-    : app_(app), window_(window), save_dialog_(save_dialog) {
-  app_.saves.set_view(this);
+InstallationHooks MakeInstallationHooks(Application& app, Extractor& extractor, Engine& engine,
+                                        MainWindow& window) {
+  InstallationHooks hooks;
+  hooks.extract = [&extractor](const std::string& archive, const std::string& target) {
+    return extractor.MyExtract(archive, target);
+  };
+  hooks.set_replace_answer = [&extractor](int answer) { extractor.SetReplaceAnswer(answer); };
+  hooks.deactivate_mod = [&engine](ModRecord& record) { engine.DeactivateMod(record); };
+  hooks.delete_all = [&engine](const std::string& folder) { engine.DeleteAll(folder); };
+  hooks.confirm_all_deactivated = [&engine](const std::string& what) {
+    return engine.ConfirmAllDeactivated(what);
+  };
+  hooks.current_save_set = [&app] { return app.saves.CurrentSaveSet(); };
+  hooks.free_rar_module = [&extractor] { extractor.FreeUnRarLib(); };
+  hooks.hide_main_window = [&window] { window.hide(); };
+  return hooks;
 }
 
-void ProgramCommands::B1Click(ModRecord* record) {}
-void ProgramCommands::B2Click(ModRecord* record) {}
-void ProgramCommands::DeleteClick(ModRecord* record) {}
+ProgramCommands::ProgramCommands(Application& app, MainWindow& window, Parts parts)
+    : app_(app), window_(window), parts_(parts) {
+  app_.saves.set_view(this);
+}
 
 void ProgramCommands::GameChange(const std::string& set_name) { app_.saves.GameChange(set_name); }
 
 void ProgramCommands::OtherClick() {
   window_.SetMainEnabled(false);
-  save_dialog_.OtherClick();
+  parts_.save_dialog.OtherClick();
   window_.SetMainEnabled(true);
 }
 
-void ProgramCommands::Rebindss2modfiletype1Click() {}
-void ProgramCommands::Cleanup1Click() {}
-void ProgramCommands::Uninstall1Click() {}
+void ProgramCommands::Rebindss2modfiletype1Click() {
+  kovra::Rebindss2modfiletype1Click(app_.ctx, parts_.desktop);
+}
+
+void ProgramCommands::Uninstall1Click() {
+  if (parts_.uninstaller.Uninstall1Click(parts_.uninstall_dialog) != UninstallResult::kUninstalled) {
+    return;
+  }
+  app_.uninstalled = true;  // the exit step removes the executable once the loop has ended
+  window_.RequestQuit();
+}
 
 void ProgramCommands::ShowSets(const std::vector<std::string>& sets,
                                std::optional<size_t> selected) {

@@ -5,22 +5,39 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/main_window_commands.h"
+#include "engine/engine.h"
+#include "import/extractor.h"
+#include "platform/xdg_desktop.h"
 #include "saves/save_dialog.h"
 #include "saves/save_sets.h"
+#include "setup/installation_hooks.h"
+#include "setup/uninstall.h"
+#include "setup/uninstall_dialog.h"
 
 namespace kovra {
 
+/// What installing, preparing and uninstalling use from the other subsystems.
+InstallationHooks MakeInstallationHooks(Application& app, Extractor& extractor, Engine& engine,
+                                        MainWindow& window);
+
 class ProgramCommands : public MainWindowCommands, public SetBoxView {
  public:
-  ProgramCommands(Application& app, MainWindow& window, TFSave& save_dialog);
+  struct Parts {
+    Engine& engine;
+    XdgDesktop& desktop;
+    Uninstaller& uninstaller;
+    TFSave& save_dialog;
+    TFUnInstall& uninstall_dialog;
+  };
+  ProgramCommands(Application& app, MainWindow& window, Parts parts);
 
-  void B1Click(ModRecord* record) override;
-  void B2Click(ModRecord* record) override;
-  void DeleteClick(ModRecord* record) override;
+  void B1Click(ModRecord* record) override { parts_.engine.B1Click(record); }
+  void B2Click(ModRecord* record) override { parts_.engine.B2Click(record); }
+  void DeleteClick(ModRecord* record) override { parts_.engine.DeleteClick(record); }
   void GameChange(const std::string& set_name) override;
   void OtherClick() override;
   void Rebindss2modfiletype1Click() override;
-  void Cleanup1Click() override;
+  void Cleanup1Click() override { parts_.uninstaller.Cleanup1Click(); }
   void Uninstall1Click() override;
 
   void ShowSets(const std::vector<std::string>& sets, std::optional<size_t> selected) override;
@@ -28,7 +45,7 @@ class ProgramCommands : public MainWindowCommands, public SetBoxView {
  private:
   Application& app_;
   MainWindow& window_;
-  TFSave& save_dialog_;
+  Parts parts_;
 };
 
 }  // namespace kovra
