@@ -73,8 +73,9 @@ bool Engine::DeactivateFile(const std::string& file) {
     fs.DeleteFile(target);
     ctx_.log.LogFile("Restoring: " + backup);
     // Back under the name the file had on disk when the backup was made.
-    const std::string on_disk = fs.Resolve(backup);
-    if (!fs.MoveFile(on_disk, BackedUpPath(on_disk))) {
+    const std::string on_disk = OnDiskSpelling(fs, backup, file + std::string(kBackupSuffix));
+    const std::string restored = on_disk == backup ? target : BackedUpPath(on_disk);
+    if (!fs.MoveFile(on_disk, restored)) {
       fs.TakePendingError();
       ctx_.log.LogFile("Unexpected: can't restore " + backup + " - the backup stays.");
     }

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "engine/game_paths.h"
@@ -85,7 +86,6 @@ bool Engine::RecordActive(const ModRecord& record) {
 void Engine::CopyFilesIn(const ModRecord& record) {
   progress_.Begin("Activating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
-  made_folders_.clear();
   const std::string source_root = PayloadFolder(record.name);
   const double count = static_cast<double>(record.files.size());
   size_t done = 0;
@@ -95,7 +95,6 @@ void Engine::CopyFilesIn(const ModRecord& record) {
     progress_.SetPosition(RoundHalfEven(done * 100.0 / count));
     ctx_.pump.ProcessEvents();
   }
-  made_folders_.clear();
   ctx_.fs.TakePendingError();
 }
 
@@ -104,37 +103,54 @@ void Engine::ActivateFile(const std::string& source_root, const std::string& fil
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return;
   }
-  FileSystem& fs = ctx_.fs;
+  const std::string source = source_root + file;
   const std::string target = GameTarget(file);
-  bool replace = false;
-  EntryKind kind = fs.Stat(target).kind;
-  if (kind != EntryKind::kNone && kind != EntryKind::kFolder) {
-    ctx_.log.LogFile("FileExists: " + target);
-    // The backup is named after the file as it is spelled on disk, so that deactivation puts
-    // it back under its own name.
-    const std::string on_disk = fs.Resolve(target);
-    const std::string on_disk_backup = on_disk + std::string(kBackupSuffix);
-    if (fs.FileExists(on_disk_backup)) {
-      replace = true;  // the backup keeps the older file; this replaces an earlier mod's copy
-    } else {
-      ctx_.log.LogFile("MakingBackup: " + target + std::string(kBackupSuffix));
-      if (!fs.MoveFile(on_disk, on_disk_backup)) {
-        // Copying now would destroy the only copy of the file that is there.
-        fs.TakePendingError();
-        ctx_.log.LogFile("Unexpected: can't make the backup of " + target +
-                         " - the file stays and the mod's copy is skipped.");
-        return;
-      }
+  // Most of a mod's files are new to the game: for them a copy that never replaces is tried
+  // straight away, and the target is looked at only when that fails because something is
+  // there (or a folder or the source is missing). After any other failure (a full disk, say)
+  // what the copy left behind is the mod's and must not be taken for the game's file. The
+  // game's own files are surely there and take the careful way at once.
+  if (!inventory_.FileIsOriginal(file)) {
+    if (ctx_.fs.CopyFile(source, target, /*replace=*/false)) return;
+    int error = ctx_.fs.TakePendingError();
+    if (error != EEXIST && error != ENOENT) {
+      ctx_.log.LogFile("Unexpected: can't copy " + source + " to " + target);
+      return;
     }
   }
-  const std::string folder = ParentPath(file);
-  if (!folder.empty() && made_folders_.count(folder) == 0 && fs.MakeDirs(GameTarget(folder))) {
-    made_folders_.insert(folder);
+  PlaceFile(source, target, file);
+}
+
+void Engine::PlaceFile(const std::string& source, const std::string& target,
+                       const std::string& file) {
+  FileSystem& fs = ctx_.fs;
+  bool replace = false;
+  EntryKind kind = fs.Stat(target).kind;
+  if (kind == EntryKind::kNone) {
+    const std::string folder = ParentPath(file);
+    if (!folder.empty()) fs.MakeDirs(GameTarget(folder));
+  } else if (kind != EntryKind::kFolder) {
+    ctx_.log.LogFile("FileExists: " + target);
+    const std::string backup = target + std::string(kBackupSuffix);
+    // Named after the file as it is spelled on disk, so that deactivation puts it back under
+    // its own name. The rename never replaces: it fails when the backup is already there.
+    const std::string on_disk_backup =
+        OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
+    if (fs.MoveFile(target, on_disk_backup)) {
+      ctx_.log.LogFile("MakingBackup: " + backup);
+    } else if (fs.TakePendingError() == EEXIST && fs.FileExists(on_disk_backup)) {
+      replace = true;  // the backup keeps the older file; this replaces an earlier mod's copy
+    } else {
+      // Copying now would destroy the only copy of the file that is there.
+      fs.TakePendingError();
+      ctx_.log.LogFile("Unexpected: can't make the backup of " + target +
+                       " - the file stays and the mod's copy is skipped.");
+      return;
+    }
   }
-  // Without a replace, a file that the look-up above failed to see is never overwritten.
-  if (!fs.CopyFile(source_root + file, target, replace)) {
+  if (!fs.CopyFile(source, target, replace)) {
     fs.TakePendingError();
-    ctx_.log.LogFile("Unexpected: can't copy " + source_root + file + " to " + target);
+    ctx_.log.LogFile("Unexpected: can't copy " + source + " to " + target);
   }
 }
 

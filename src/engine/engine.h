@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/context.h"
@@ -60,6 +59,9 @@ class Engine {
   void RewriteActiveMods();
   void CopyFilesIn(const ModRecord& record);
   void ActivateFile(const std::string& source_root, const std::string& file);
+  /// Copies one file into the game, first keeping what is at the target as its backup (unless
+  /// a backup is there already). Nothing is copied over a file that could not be kept.
+  void PlaceFile(const std::string& source, const std::string& target, const std::string& file);
   void TakeFilesOut(const ModRecord& record);
   /// True when the file was deleted (so that its folder may have become empty).
   bool DeactivateFile(const std::string& file);
@@ -74,8 +76,6 @@ class Engine {
   MainView& view_;
   ProgressWindow& progress_;
   ConflictWarning& warning_;
-  /// Game folders known to exist during one activation, so each is made or tested once.
-  std::unordered_set<std::string> made_folders_;
 };
 
 }  // namespace kovra

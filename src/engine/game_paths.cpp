@@ -25,6 +25,17 @@ std::string BackedUpPath(std::string_view backup) {
   return std::string(backup);
 }
 
+std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_view file) {
+  std::string on_disk = fs.Resolve(path);
+  std::string tail = "/" + NativePath(file);
+  // Spelled as asked: the relative path is cheaper to look up than the absolute one.
+  if (on_disk.size() >= tail.size() &&
+      on_disk.compare(on_disk.size() - tail.size(), tail.size(), tail) == 0) {
+    return path;
+  }
+  return on_disk;
+}
+
 bool IsPlainFolderName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {

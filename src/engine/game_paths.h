@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace kovra {
 
 /// Appended to a game file's full name to make the name of its backup.
@@ -27,6 +29,9 @@ std::string PayloadFolder(std::string_view mod_name);
 /// The file a backup keeps, spelled as on disk: the backup path without its suffix (matched
 /// without regard to case). Unchanged when the path does not end in the suffix.
 std::string BackedUpPath(std::string_view backup);
+/// `path` (which names `file` of a mod, relative to the program folder) when the file on disk
+/// is spelled exactly so, else the absolute path of the file as spelled on disk.
+std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_view file);
 /// True when a mod name is one folder name (no separator, not "." or "..").
 bool IsPlainFolderName(std::string_view name);
 
