@@ -113,7 +113,9 @@ TEST_P(TwoModsTest, SameOriginalAndSameNewFileInEitherOrder) {
   EXPECT_EQ(ActiveMods(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothOrders, TwoModsTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothOrders, TwoModsTest, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "FirstInFirstOut" : "LastInFirstOut";
+});
 
 TEST_F(EngineTest, LockedModFileKeepsItsBackupBesideIt) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});

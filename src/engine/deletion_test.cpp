@@ -34,7 +34,12 @@ TEST_P(DeleteQuestionTest, OnlyYesDeletes) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeleteQuestionTest,
                          ::testing::Values(std::nullopt, Answer::kNo, Answer::kCancel,
-                                           Answer::kYes));
+                                           Answer::kYes),
+                         [](const auto& info) -> std::string {
+                           if (!info.param) return "BoxClosed";
+                           if (*info.param == Answer::kYes) return "Yes";
+                           return *info.param == Answer::kNo ? "No" : "Cancel";
+                         });
 
 TEST_F(EngineTest, DeletingAnActiveModRestoresTheGameFirst) {
   MakeMod(InProgram(""), "A Mod", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}},

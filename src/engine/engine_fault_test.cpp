@@ -139,7 +139,10 @@ TEST_P(UnrecordableTest, ActivationThatCannotBeRecordedLeavesTheGameAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadOrWrite, UnrecordableTest,
-                         ::testing::Values(FsOp::kReadFile, FsOp::kWriteFile));
+                         ::testing::Values(FsOp::kReadFile, FsOp::kWriteFile),
+                         [](const auto& info) {
+                           return info.param == FsOp::kReadFile ? "Unreadable" : "Unwritable";
+                         });
 
 TEST_F(EngineTest, FileThatCannotBeBackedUpIsNotOverwritten) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
