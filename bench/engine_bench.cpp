@@ -1,0 +1,230 @@
+// Activation and deactivation of a large mod, timed against `cp -r` and `rm -r` of the same
+// files on the same disk in the same run. Usage:
+//   engine_bench [--files N] [--kib K] [--game-files N] [--replaced PERCENT] [--runs R]
+//                [--dir FOLDER]
+// --replaced is the share of the mod's files that replace game files (default 20): each of
+// those is first renamed to its backup, work that cp -r into a new folder does not do. The data
+// is made in a new temporary folder (below --dir, else $TMPDIR or /tmp) and removed at the end.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "app/log.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/inventory.h"
+#include "engine/engine.h"
+#include "fixture/game_fixture.h"
+#include "platform/posix_file_system.h"
+
+namespace {
+
+using kovra::fixture::kGameFolders;
+namespace stdfs = std::filesystem;
+
+struct Settings {
+  int mod_files = 5000;
+  int kib_per_file = 40;  // 5,000 files of 40 KiB: about 200 MB
+  int game_files = 10000;
+  int replaced_percent = 20;
+  int runs = 5;
+  std::string dir;
+};
+
+class NullScreen : public kovra::ScreenLog {
+ public:
+  void PrependLine(const std::string&) override {}
+  void Clear() override {}
+};
+class NullBoxes : public kovra::MessageBoxes {
+ public:
+  void ShowMessage(kovra::NotifyKind, const std::string&) override {}
+  void ShowStop(const std::string&, const std::string&) override {}
+  void ShowInformation(const std::string&, const std::string&) override {}
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  kovra::Answer AskYesNoCancel(const std::string&, const std::string&) override {
+    return kovra::Answer::kCancel;
+  }
+};
+class NullPump : public kovra::EventPump {
+ public:
+  void ProcessEvents() override {}
+};
+class NullProgress : public kovra::ProgressWindow {
+ public:
+  void Begin(const std::string&, const std::string&) override {}
+  void SetLabel(const std::string&) override {}
+  void SetPosition(int) override {}
+  void Finish() override {}
+};
+class NullWarning : public kovra::ConflictWarning {
+ public:
+  bool AskActivate(const std::string&) override { return true; }
+};
+class NullView : public kovra::MainView {
+ public:
+  void SetMainEnabled(bool) override {}
+  void RefreshList() override {}
+  void MainSelect(kovra::ModRecord*) override {}
+  void SelectTopItem() override {}
+  void ClearAll() override {}
+};
+
+double Seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs a shell command and returns its wall time.
+double TimeCommand(const std::string& command) {
+  sync();
+  auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+  return Seconds(start);
+}
+
+template <typename F>
+double TimeCall(F&& call) {
+  sync();
+  auto start = std::chrono::steady_clock::now();
+  call();
+  return Seconds(start);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A game folder of `count` small files spread over the 17 resource folders.
+void MakeGame(const std::string& game, int count) {
+  kovra::fixture::GameOptions options;
+  options.files_per_folder = 0;
+  options.with_patch = false;
+  kovra::fixture::MakeGameFolder(game, options);
+  for (int i = 0; i < count; ++i) {
+    const std::string& folder = kGameFolders[i % kGameFolders.size()];
+    kovra::fixture::WriteFile(game + "/" + folder + "/game" + std::to_string(i) + ".bin",
+                              std::string(2048, static_cast<char>('a' + i % 26)));
+  }
+}
+
+// The mod: a share of its files replaces game files, the rest are new, some in new folders.
+void MakeMod(const std::string& payload, const Settings& s) {
+  std::string bytes(static_cast<size_t>(s.kib_per_file) * 1024, 'm');
+  for (int i = 0; i < s.mod_files; ++i) {
+    std::string path;
+    if (i % 100 < s.replaced_percent && i < s.game_files) {
+      path = kGameFolders[i % kGameFolders.size()] + "/game" + std::to_string(i) + ".bin";
+    } else if (i % 7 == 0) {
+      path = "newstuff/level" + std::to_string(i % 3) + "/mod" + std::to_string(i) + ".bin";
+    } else {
+      path = kGameFolders[i % kGameFolders.size()] + "/mod" + std::to_string(i) + ".bin";
+    }
+    bytes[0] = static_cast<char>('A' + i % 26);
+    kovra::fixture::WriteFile(payload + "/" + path, bytes);
+  }
+}
+
+Settings Parse(int argc, char** argv) {
+  Settings s;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string key = argv[i];
+    std::string value = argv[i + 1];
+    if (key == "--files")
+      s.mod_files = std::stoi(value);
+    else if (key == "--kib")
+      s.kib_per_file = std::stoi(value);
+    else if (key == "--game-files")
+      s.game_files = std::stoi(value);
+    else if (key == "--replaced")
+      s.replaced_percent = std::clamp(std::stoi(value), 0, 100);
+    else if (key == "--runs")
+      s.runs = std::max(1, std::stoi(value));
+    else if (key == "--dir")
+      s.dir = value;
+  }
+  if (s.dir.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    s.dir = tmp && *tmp ? tmp : "/tmp";
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings s = Parse(argc, argv);
+  std::string pattern = s.dir + "/kovra-engine-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string root = pattern;
+  const std::string game = root + "/game";
+  const std::string program = game + "/KOVRA";
+  const std::string payload = program + "/MODS/bench/MOD";
+  const std::string copy = root + "/copy";
+
+  std::printf("Making a game folder of %d files and a mod of %d files of %d KiB...\n", s.game_files,
+              s.mod_files, s.kib_per_file);
+  MakeGame(game, s.game_files);
+  kovra::fixture::MakeProgramFolder(program);
+  MakeMod(payload, s);
+
+  kovra::PosixFileSystem fs(program);
+  NullScreen screen;
+  NullBoxes boxes;
+  NullPump pump;
+  kovra::Log log(fs, &screen, &boxes);
+  log.Open(root + "/kovra.log");
+  kovra::Folders folders{program, program, game};
+  kovra::Context ctx{fs, log, folders, pump, boxes};
+  kovra::WriteInventory(ctx);
+  kovra::Inventory inventory;
+  inventory.LoadOriginals(ctx);
+  kovra::Catalogue catalogue(ctx);
+  catalogue.LoadMods();
+  NullView view;
+  NullProgress progress;
+  NullWarning warning;
+  kovra::Engine engine(ctx, catalogue, inventory, view, progress, warning);
+  kovra::ModRecord* mod = catalogue.items().at(0).record.get();
+
+  std::vector<double> cp, act, rm, deact;
+  for (int run = 0; run < s.runs; ++run) {
+    cp.push_back(TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
+    act.push_back(TimeCall([&] { engine.B1Click(mod); }));
+    rm.push_back(TimeCommand("rm -r '" + copy + "'"));
+    if (!mod->active) {
+      std::fprintf(stderr, "the activation was not recorded\n");
+      return 1;
+    }
+    deact.push_back(TimeCall([&] { engine.DeactivateMod(*mod); }));
+  }
+  log.Close();
+
+  double cp_s = Median(cp), act_s = Median(act), rm_s = Median(rm), deact_s = Median(deact);
+  std::printf(
+      "Mod of %d files (%.1f MB, %d%% replacing game files) into a game folder of %d files, "
+      "median of %d runs:\n",
+      s.mod_files, s.mod_files * s.kib_per_file * 1024.0 / 1e6, s.replaced_percent, s.game_files,
+      s.runs);
+  std::printf("  activation   %.3f s   cp -r %.3f s   ratio %.2f   (target 1.25 or less)\n", act_s,
+              cp_s, act_s / cp_s);
+  std::printf("  deactivation %.3f s   rm -r %.3f s   ratio %.2f   (target 1.25 or less)\n",
+              deact_s, rm_s, deact_s / rm_s);
+
+  std::error_code ignored;
+  stdfs::remove_all(root, ignored);
+  return 0;
+}

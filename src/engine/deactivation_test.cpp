@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine_test_world.h"
+
+namespace kovra {
+namespace {
+
+namespace stdfs = std::filesystem;
+using fixture::MakeMod;
+using testing::EngineTest;
+using testing::WriteDiskFile;
+
+const std::string kOriginalObj0 = "original obj 0\n";
+
+TEST_F(EngineTest, DeactivationRestoresBackupsDeletesNewFilesAndRemovesEmptiedFolders) {
+  // Two resource folders that are (or end up) empty, and a stale line in activemod.dta.
+  for (const char* file :
+       {"cutscenes/cutscenes0.bin", "cutscenes/cutscenes1.bin", "pal/pal0.bin", "pal/pal1.bin"}) {
+    stdfs::remove(InGame(file));
+  }
+  TakeInventory();
+  MakeMod(InProgram(""), "m",
+          {{"obj/obj0.bin", "m"},
+           {"obj/new.bin", "n"},
+           {"newdir/sub/deep.bin", "d"},
+           {"cutscenes/intro/a.bin", "a"}},
+          "[modName]\r\nThe Mod\r\n");
+  MakeMod(InProgram(""), "other", {{"book/keep.bin", "k"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  engine.B1Click(&Mod("other"));
+  WriteDiskFile(InProgram("activemod.dta"), "m\r\nghost\r\nother\r\n");
+  view.enabled_calls.clear();
+
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+  EXPECT_FALSE(GameHas("obj/new.bin"));
+  EXPECT_TRUE(GameHas("obj/obj1.bin"));  // obj still holds game files and stays
+  EXPECT_FALSE(GameHas("newdir/sub"));
+  EXPECT_TRUE(GameHas("newdir"));  // only the file's own folder is tried, and the game's 17
+  EXPECT_FALSE(GameHas("cutscenes"));
+  EXPECT_FALSE(GameHas("pal"));
+  EXPECT_EQ(Game("book/keep.bin"), "k");
+  EXPECT_TRUE(Backups().empty());
+  EXPECT_EQ(ActiveMods(), "other\r\n");
+  EXPECT_FALSE(Mod("m").active);
+  EXPECT_EQ(Item("m").state, kStateInactive);
+
+  for (const char* line : {"##Call: B2", "Killing: ..\\obj\\obj0.bin",
+                           "Restoring: ..\\obj\\obj0.bin.kovrabak", "Killing: ..\\obj\\new.bin"}) {
+    EXPECT_TRUE(Logged(line)) << line;
+  }
+  EXPECT_EQ(screen.lines.front(), "DeActivating mod: m");
+  EXPECT_EQ(progress.caption, "DeActivating mod:");
+  EXPECT_EQ(progress.label, "The Mod");
+  EXPECT_EQ(progress.positions, (std::vector<int>{25, 50, 75, 100}));
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(view.enabled_calls, (std::vector<bool>{false, true}));
+  EXPECT_EQ(view.selected.back(), &Mod("m"));
+}
+
+TEST_F(EngineTest, OriginalFileWhoseBackupIsLostStays) {
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  stdfs::remove(InGame("obj/obj0.bin.kovrabak"));
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "m");
+  EXPECT_TRUE(Logged("FileIsOriginal: ..\\obj\\obj0.bin"));
+}
+
+TEST_F(EngineTest, WithoutInventoryNoFileWithoutBackupIsDeleted) {
+  stdfs::remove(InProgram("files.dta"));
+  inventory.LoadOriginals(ctx);
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);  // backups are still put back
+  EXPECT_EQ(Game("obj/new.bin"), "n");
+  EXPECT_TRUE(Logged("Unexpected: no list of original files - ..\\obj\\new.bin is left in place."));
+  EXPECT_FALSE(Mod("m").active);
+}
+
+// Mods a and b both place the game's obj0.bin and the new file y.bin, a first.
+class TwoModsTest : public EngineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoModsTest, SameOriginalAndSameNewFileInEitherOrder) {
+  bool first_a = GetParam();
+  MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "a0"}, {"obj/y.bin", "ay"}});
+  MakeMod(InProgram(""), "b", {{"obj/obj0.bin", "b0"}, {"obj/y.bin", "by"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("a"));
+  warning.answer = true;
+  engine.B1Click(&Mod("b"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "b0");
+  EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
+  EXPECT_EQ(Game("obj/y.bin"), "by");
+  EXPECT_EQ(Game("obj/y.bin.kovrabak"), "ay");
+
+  engine.B2Click(&Mod(first_a ? "a" : "b"));
+  // Either way the game's file and a's copy of y come back, though the other mod stays.
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+  EXPECT_EQ(Game("obj/y.bin"), "ay");
+  EXPECT_TRUE(Backups().empty());
+  EXPECT_EQ(ActiveMods(), first_a ? "b\r\n" : "a\r\n");
+
+  engine.B2Click(&Mod(first_a ? "b" : "a"));
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+  EXPECT_TRUE(Logged("FileIsOriginal: ..\\obj\\obj0.bin"));
+  EXPECT_FALSE(GameHas("obj/y.bin"));
+  EXPECT_TRUE(Backups().empty());
+  EXPECT_EQ(ActiveMods(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, TwoModsTest, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "FirstInFirstOut" : "LastInFirstOut";
+});
+
+TEST_F(EngineTest, LockedModFileKeepsItsBackupBesideIt) {
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  fs.FailCall(FsOp::kDeleteFile, 1);
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "m");
+  EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
+  EXPECT_TRUE(Logged("Unexpected: can't restore ..\\obj\\obj0.bin.kovrabak - the backup stays."));
+}
+
+TEST_F(EngineTest, EntriesLeavingTheGameFolderAreSkippedBothWays) {
+  WriteDiskFile(dir / "victim.bin", "outside");
+  MakeMod(InProgram(""), "evil", {{"obj/fine.bin", "f"}, {"victim.bin", "evil"}});
+  WriteDiskFile(InProgram("MODS/evil/files.dta"),
+                "..\\victim.bin\r\n/abs.bin\r\nc:\\drive.bin\r\nobj\\..\\..\\victim.bin\r\n"
+                "obj\\fine.bin\r\n");
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("evil"));
+  EXPECT_EQ(Game("obj/fine.bin"), "f");
+  EXPECT_TRUE(Logged("Unexpected: ..\\victim.bin would leave the game folder - skipped."));
+  EXPECT_TRUE(Logged("Unexpected: c:\\drive.bin would leave the game folder - skipped."));
+  engine.B2Click(&Mod("evil"));
+  EXPECT_FALSE(GameHas("obj/fine.bin"));
+  EXPECT_EQ(testing::ReadDiskFile(dir / "victim.bin"), "outside");
+  EXPECT_FALSE(testing::DiskExists(dir / "victim.bin.kovrabak"));
+}
+
+TEST_F(EngineTest, StaleFileListLeavesTheGameFileInItsBackupUntilDeactivation) {
+  MakeMod(InProgram(""), "stale", {});
+  WriteDiskFile(InProgram("MODS/stale/files.dta"), "obj\\gone.bin\r\nobj\\obj0.bin\r\n");
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("stale"));
+  EXPECT_FALSE(GameHas("obj/obj0.bin"));
+  EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
+  EXPECT_TRUE(
+      Logged("Unexpected: can't copy MODS\\stale\\MOD\\obj\\gone.bin to ..\\obj\\gone.bin"));
+  engine.B2Click(&Mod("stale"));
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+  EXPECT_TRUE(Backups().empty());
+}
+
+TEST_F(EngineTest, TargetThatIsAFolderIsNeitherBackedUpNorReplaced) {
+  WriteDiskFile(InGame("obj/thing/inside.bin"), "game");
+  TakeInventory();
+  MakeMod(InProgram(""), "m", {{"obj/thing", "not a folder"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/thing/inside.bin"), "game");
+  EXPECT_TRUE(Backups().empty());
+}
+
+TEST_F(EngineTest, InactiveModIsNotDeactivated) {
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
+  catalogue.LoadMods();
+  engine.B2Click(&Mod("m"));
+  EXPECT_TRUE(view.enabled_calls.empty());
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+}
+
+// user.cfg
+
+TEST_F(EngineTest, ConfigurationModLinesLeaveUserCfgByExactWholeLines) {
+  MakeMod(InProgram(""), "cfg", {}, "[user.cfg]\r\nA\r\nB\r\n");
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("cfg"));
+  WriteDiskFile(InGame("user.cfg"), "keep\r\nA\r\n\r\nA\r\na\r\nA \r\nB\nother\r\nB\r\n");
+  engine.B2Click(&Mod("cfg"));
+  EXPECT_EQ(Game("user.cfg"), "keep\r\na\r\nA \r\nother\r\n");
+  EXPECT_TRUE(Logged("##Call: DA_Special:cfg"));
+  EXPECT_EQ(ActiveMods(), "");
+  // Replaced in one step: no scratch file is left anywhere.
+  EXPECT_FALSE(testing::DiskExists(InProgram("newuser.cfg")));
+  for (const auto& [path, bytes] : GameFiles()) EXPECT_EQ(path.find("kovra-"), std::string::npos);
+}
+
+struct UserCfgFault {
+  const char* name;
+  bool remove_file;
+  FsOp fail;  // kCount: nothing fails
+  const char* log_line;
+  const char* user_cfg_after;
+};
+
+class UserCfgFaultTest : public EngineTest, public ::testing::WithParamInterface<UserCfgFault> {};
+
+TEST_P(UserCfgFaultTest, UserCfgIsNeverLost) {
+  const UserCfgFault& c = GetParam();
+  MakeMod(InProgram(""), "cfg", {}, "[user.cfg]\r\nA\r\n");
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("cfg"));
+  WriteDiskFile(InGame("user.cfg"), "keep\r\nA\r\n");
+  if (c.remove_file) stdfs::remove(InGame("user.cfg"));
+  if (c.fail != FsOp::kCount) fs.FailCall(c.fail, 1);
+  engine.B2Click(&Mod("cfg"));
+  EXPECT_TRUE(Logged(c.log_line)) << c.log_line;
+  EXPECT_EQ(Game("user.cfg"), c.user_cfg_after);
+  EXPECT_FALSE(Mod("cfg").active);  // the deactivation goes on all the same
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserCfgFaultTest,
+    ::testing::Values(UserCfgFault{"Missing", true, FsOp::kCount,
+                                   "Unexpected: can't open user.cfg! - creating...", ""},
+                      UserCfgFault{"Unreadable", false, FsOp::kReadFile,
+                                   "Unexpected: can't read user.cfg! - left as it was",
+                                   "keep\r\nA\r\n"},
+                      UserCfgFault{"Unwritable", false, FsOp::kWriteFile,
+                                   "Unexpected: problems with newuser.cfg!!", "keep\r\nA\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, ActiveModRecordThatCannotBeRewrittenIsReported) {
+  MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("m"));
+  fs.FailCall(FsOp::kWriteFile, 1);
+  engine.B2Click(&Mod("m"));
+  EXPECT_EQ(screen.lines.front(), "Unexpected: Ou... fuck! activemod.dta rebuild failing...");
+  EXPECT_EQ(ActiveMods(), "m\r\n");
+  EXPECT_TRUE(Mod("m").active);  // the refresh reads what the file holds
+}
+
+}  // namespace
+}  // namespace kovra

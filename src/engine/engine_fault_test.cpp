@@ -1,0 +1,160 @@
+// A disk that fails mid-way: whatever operation fails, no original game file is lost.
+#include <gtest/gtest.h>
+
+#include "engine/engine_test_world.h"
+
+namespace kovra {
+namespace {
+
+using fixture::MakeMod;
+using testing::EngineTest;
+using testing::EngineWorld;
+using testing::WriteDiskFile;
+
+// A game with a file spelled in capitals, and two mods: alpha, active from the start, places
+// the game's obj0.bin and a new file; beta places both of those too, replaces more game files,
+// adds files in new folders, and lists files that its MOD folder lacks and one that would
+// leave the game folder.
+class Scene : public EngineWorld {
+ public:
+  Scene() {
+    WriteDiskFile(InGame("Extra/Caps.BIN"), "caps");
+    TakeInventory();
+    originals = GameFiles();
+    MakeMod(InProgram(""), "alpha", {{"obj/obj0.bin", "a0"}, {"obj/shared.bin", "a-shared"}});
+    MakeMod(InProgram(""), "beta",
+            {{"obj/obj0.bin", "b0"},
+             {"obj/shared.bin", "b-shared"},
+             {"obj/obj1.bin", "b1"},
+             {"book/book0.bin", "b-book"},
+             {"extra/caps.bin", "b-caps"},
+             {"fonts/new.bin", "b-new"},
+             {"newdir/sub/deep.bin", "b-deep"}});
+    WriteDiskFile(InProgram("MODS/beta/files.dta"),
+                  "obj\\obj0.bin\r\nobj\\shared.bin\r\nstrings\\strings0.bin\r\nobj\\obj1.bin\r\n"
+                  "book\\book0.bin\r\nextra\\caps.bin\r\nobj\\gone.bin\r\nfonts\\new.bin\r\n"
+                  "..\\victim.bin\r\nnewdir\\sub\\deep.bin\r\n");
+    catalogue.LoadMods();
+    warning.answer = true;
+    engine.B1Click(&Mod("alpha"));
+  }
+
+  /// The original files that are not at their place with their content, and (when
+  /// `backup_counts`) not in their backup either.
+  std::string LostOriginals(bool backup_counts) const {
+    std::string lost;
+    for (const auto& [path, bytes] : originals) {
+      if (Game(path) == bytes) continue;
+      if (backup_counts && Game(path + ".kovrabak") == bytes) continue;
+      lost += path + " ";
+    }
+    return lost;
+  }
+
+  std::map<std::string, std::string> originals;
+};
+
+enum class Fault { kAnyOperation, kStat };
+
+// Makes the k-th operation (of any kind, or the k-th Stat) fail.
+void Arm(FaultyFileSystem& fs, Fault fault, int k) {
+  if (fault == Fault::kAnyOperation) {
+    fs.FailNthOperation(k);
+  } else {
+    fs.FailCall(FsOp::kStat, k);
+  }
+}
+
+class FaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(FaultTest, AnyFailureDuringActivationIsUndoneByDeactivation) {
+  int k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE("failing operation " + std::to_string(k));
+    Scene scene;
+    Arm(scene.fs, GetParam(), k);
+    int failures = scene.fs.failures();
+    scene.engine.B1Click(&scene.Mod("beta"));
+    bool failed = scene.fs.failures() > failures;
+    scene.fs.Reset();
+
+    scene.engine.DeactivateMod(scene.Mod("beta"));
+    EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/false), "");
+    EXPECT_TRUE(scene.Backups().empty());
+    EXPECT_EQ(testing::ReadDiskFile(scene.dir / "victim.bin"), "<missing>");
+    scene.engine.DeactivateMod(scene.Mod("alpha"));
+    EXPECT_EQ(testing::Differences(scene.GameFiles(), scene.originals), "");
+    if (!failed) break;  // k lies beyond the activation's last operation
+    ASSERT_LT(k, 1000);
+  }
+  EXPECT_GT(k, 5);  // the failures did reach the files
+}
+
+TEST_P(FaultTest, AnyFailureDuringDeactivationKeepsEachOriginalInPlaceOrInItsBackup) {
+  int k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE("failing operation " + std::to_string(k));
+    Scene scene;
+    scene.engine.B1Click(&scene.Mod("beta"));
+    Arm(scene.fs, GetParam(), k);
+    int failures = scene.fs.failures();
+    scene.engine.DeactivateMod(scene.Mod("beta"));
+    bool failed = scene.fs.failures() > failures;
+    scene.fs.Reset();
+    EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/true), "");
+
+    // Activating and deactivating the mod again on a healthy disk puts every original back.
+    scene.engine.B1Click(&scene.Mod("beta"));
+    scene.engine.DeactivateMod(scene.Mod("beta"));
+    EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/false), "");
+    EXPECT_TRUE(scene.Backups().empty());
+    if (!failed) break;
+    ASSERT_LT(k, 1000);
+  }
+  EXPECT_GT(k, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::Values(Fault::kAnyOperation, Fault::kStat),
+                         [](const auto& info) {
+                           return info.param == Fault::kStat ? "Stat" : "AnyOperation";
+                         });
+
+class UnrecordableTest : public EngineTest, public ::testing::WithParamInterface<FsOp> {};
+
+TEST_P(UnrecordableTest, ActivationThatCannotBeRecordedLeavesTheGameAlone) {
+  WriteDiskFile(InProgram("activemod.dta"), "ghost\r\n");
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
+  catalogue.LoadMods();
+  auto before = GameFiles();
+  fs.FailCall(GetParam(), 1);
+  engine.B1Click(&Mod("m"));
+  EXPECT_EQ(testing::Differences(GameFiles(), before), "");
+  EXPECT_EQ(ActiveMods(), "ghost\r\n");
+  EXPECT_FALSE(Mod("m").active);
+  EXPECT_EQ(std::count(screen.lines.begin(), screen.lines.end(),
+                       "Unexpected: problems with activemod.dta"),
+            1);
+  EXPECT_EQ(progress.shows, 0);
+  EXPECT_EQ(view.enabled_calls, (std::vector<bool>{false, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOrWrite, UnrecordableTest,
+                         ::testing::Values(FsOp::kReadFile, FsOp::kWriteFile),
+                         [](const auto& info) {
+                           return info.param == FsOp::kReadFile ? "Unreadable" : "Unwritable";
+                         });
+
+TEST_F(EngineTest, FileThatCannotBeBackedUpIsNotOverwritten) {
+  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
+  catalogue.LoadMods();
+  fs.FailCall(FsOp::kMoveFile, 1);
+  engine.B1Click(&Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
+  EXPECT_EQ(Game("obj/new.bin"), "n");  // the walk goes on
+  EXPECT_TRUE(
+      Logged("Unexpected: can't make the backup of ..\\obj\\obj0.bin - the file stays "
+             "and the mod's copy is skipped."));
+}
+
+}  // namespace
+}  // namespace kovra

@@ -1,0 +1,149 @@
+// For the engine's tests: a made-up game folder with Kovra installed, its inventory taken,
+// and an engine over a file system that forwards to the disk until it is told to fail.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/inventory.h"
+#include "engine/engine.h"
+#include "fixture/game_fixture.h"
+#include "platform/faulty_file_system.h"
+#include "platform/posix_file_system.h"
+#include "support/fake_main_view.h"
+#include "support/fakes.h"
+
+namespace kovra::testing {
+
+/// The paths whose content differs between two sets of files ("" when they are the same).
+inline std::string Differences(const std::map<std::string, std::string>& have,
+                               const std::map<std::string, std::string>& want) {
+  std::string out;
+  for (const auto& [path, bytes] : have) {
+    auto it = want.find(path);
+    if (it == want.end())
+      out += "extra " + path + "; ";
+    else if (it->second != bytes)
+      out += "changed " + path + "; ";
+  }
+  for (const auto& [path, bytes] : want) {
+    if (!have.count(path)) out += "missing " + path + "; ";
+  }
+  return out;
+}
+
+class EngineWorld {
+ public:
+  explicit EngineWorld(const fixture::GameOptions& options = SmallGame()) {
+    fixture::MakeGameFolder(InGame(""), options);
+    fixture::MakeProgramFolder(InProgram(""));
+    folders = {dir / "game/KOVRA", dir / "game/KOVRA", dir / "game"};
+    disk.ChangeDir(folders.program);
+    log.Open(dir / "log/kovra.log");
+  }
+
+  static fixture::GameOptions SmallGame() {
+    fixture::GameOptions options;
+    options.with_patch = false;
+    return options;
+  }
+
+  /// Takes the inventory of the game folder as it is now, and loads it.
+  void TakeInventory() {
+    WriteInventory(ctx);
+    inventory.LoadOriginals(ctx);
+  }
+
+  std::string InGame(const std::string& relative) const { return dir / ("game/" + relative); }
+  std::string InProgram(const std::string& relative) const {
+    return dir / ("game/KOVRA/" + relative);
+  }
+  /// The content of a game file, or "<missing>".
+  std::string Game(const std::string& relative) const { return ReadDiskFile(InGame(relative)); }
+  bool GameHas(const std::string& relative) const { return DiskExists(InGame(relative)); }
+  std::string ActiveMods() const { return ReadDiskFile(InProgram("activemod.dta")); }
+
+  ModRecord& Mod(const std::string& name) {
+    for (ModItem& item : catalogue.items()) {
+      if (item.record->name == name) return *item.record;
+    }
+    ADD_FAILURE() << "no mod " << name;
+    static ModRecord none;
+    return none;
+  }
+  const ModItem& Item(const std::string& name) {
+    return catalogue.items()[catalogue.IndexOf(&Mod(name))];
+  }
+
+  /// The lines of the log file so far.
+  std::vector<std::string> LogLines() {
+    log.Flush();
+    std::vector<std::string> lines;
+    std::string text = ReadDiskFile(dir / "log/kovra.log");
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+  bool Logged(const std::string& line) {
+    std::vector<std::string> lines = LogLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  /// Every file below the game folder (not in KOVRA), by relative path with "/", and its bytes.
+  std::map<std::string, std::string> GameFiles() const {
+    namespace stdfs = std::filesystem;
+    std::map<std::string, std::string> files;
+    stdfs::path root = InGame("");
+    for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::end(it); ++it) {
+      if (it->path().filename() == "KOVRA") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_directory()) {
+        files[stdfs::relative(it->path(), root).generic_string()] = ReadDiskFile(it->path());
+      }
+    }
+    return files;
+  }
+  /// The backups left anywhere in the game folder.
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> found;
+    for (const auto& [path, bytes] : GameFiles()) {
+      if (path.ends_with(".kovrabak")) found.push_back(path);
+    }
+    return found;
+  }
+
+  TempDir dir;
+  PosixFileSystem disk{"/"};
+  FaultyFileSystem fs{disk};
+  FakeScreenLog screen;
+  FakeMessageBoxes boxes;
+  CountingPump pump;
+  Log log{disk, &screen, &boxes};
+  Folders folders;
+  Context ctx{fs, log, folders, pump, boxes};
+  Catalogue catalogue{ctx};
+  Inventory inventory;
+  FakeMainView view;
+  FakeProgress progress;
+  FakeConflictWarning warning;
+  Engine engine{ctx, catalogue, inventory, view, progress, warning};
+};
+
+/// A test with one world whose inventory holds the game folder as the fixture made it.
+class EngineTest : public ::testing::Test, public EngineWorld {
+ protected:
+  EngineTest() { TakeInventory(); }
+};
+
+}  // namespace kovra::testing

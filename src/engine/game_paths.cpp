@@ -1,0 +1,47 @@
+#include "engine/game_paths.h"
+
+#include "platform/path.h"
+
+namespace kovra {
+
+std::string GameTarget(std::string_view file) {
+  std::string out = "..\\";
+  out += file;
+  return out;
+}
+
+std::string PayloadFolder(std::string_view mod_name) {
+  std::string out = "MODS\\";
+  out += mod_name;
+  out += "\\MOD\\";
+  return out;
+}
+
+std::string BackedUpPath(std::string_view backup) {
+  if (backup.size() > kBackupSuffix.size() &&
+      FoldCase(backup.substr(backup.size() - kBackupSuffix.size())) == kBackupSuffix) {
+    backup.remove_suffix(kBackupSuffix.size());
+  }
+  return std::string(backup);
+}
+
+std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_view file) {
+  std::string on_disk = fs.Resolve(path);
+  std::string tail = "/" + NativePath(file);
+  // Spelled as asked: the relative path is cheaper to look up than the absolute one.
+  if (on_disk.size() >= tail.size() &&
+      on_disk.compare(on_disk.size() - tail.size(), tail.size(), tail) == 0) {
+    return path;
+  }
+  return on_disk;
+}
+
+bool IsPlainFolderName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (IsSeparator(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace kovra

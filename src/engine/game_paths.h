@@ -1,0 +1,38 @@
+// Where a mod's files go in the game folder, and the names the engine relies on there.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace kovra {
+
+/// Appended to a game file's full name to make the name of its backup.
+inline constexpr std::string_view kBackupSuffix = ".kovrabak";
+
+/// The game's resource folders, directly in the game folder, in the order they are swept.
+inline constexpr std::array<std::string_view, 17> kGameFolderNames = {
+    "bitmap", "book",    "editor", "fam", "fonts", "iface", "intrface", "mesh",     "motions",
+    "obj",    "objicon", "pal",    "snd", "snd2",  "song",  "strings",  "cutscenes"};
+
+/// The game's user settings, seen from the program folder.
+inline constexpr std::string_view kUserCfg = "..\\user.cfg";
+/// The record of active mods in the program folder.
+inline constexpr std::string_view kActiveModsFile = "activemod.dta";
+
+/// "..\" + file: where a mod's file (relative to its MOD folder) goes in the game.
+std::string GameTarget(std::string_view file);
+/// The payload folder of a mod, ending in "\": "MODS\" + name + "\MOD\".
+std::string PayloadFolder(std::string_view mod_name);
+/// The file a backup keeps, spelled as on disk: the backup path without its suffix (matched
+/// without regard to case). Unchanged when the path does not end in the suffix.
+std::string BackedUpPath(std::string_view backup);
+/// `path` (which names `file` of a mod, relative to the program folder) when the file on disk
+/// is spelled exactly so, else the absolute path of the file as spelled on disk.
+std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_view file);
+/// True when a mod name is one folder name (no separator, not "." or "..").
+bool IsPlainFolderName(std::string_view name);
+
+}  // namespace kovra
