@@ -64,7 +64,10 @@ Answer QtMessageBoxes::AskYesNoCancel(const std::string& caption, const std::str
 }
 
 void QtEventPump::ProcessEvents() {
+  constexpr qint64 kIntervalMs = 15;
+  if (since_last_.isValid() && since_last_.elapsed() < kIntervalMs) return;
   QCoreApplication::processEvents();
+  since_last_.start();
 }
 
 }  // namespace kovra

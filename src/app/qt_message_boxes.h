@@ -1,6 +1,8 @@
 // Kovra's message boxes and event pump over Qt.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "app/ui.h"
 
 namespace kovra {
@@ -17,9 +19,15 @@ class QtMessageBoxes : public MessageBoxes {
 };
 
 /// Processes the pending events of the GUI thread once.
+/// Processes pending events, at most once every few milliseconds: the engine and the
+/// extraction call it after every file, and a full pass through Qt's queue per file would
+/// cost more than the file work of a large mod.
 class QtEventPump : public EventPump {
  public:
   void ProcessEvents() override;
+
+ private:
+  QElapsedTimer since_last_;
 };
 
 }  // namespace kovra
