@@ -4,23 +4,15 @@
 
 #include <filesystem>
 
+#include "support/fake_main_view.h"
 #include "support/program_fixture.h"
 
 namespace kovra {
 namespace {
 
-using testing::WriteDiskFile;
+using testing::FakeMainView;
 
-class FakeMainView : public MainView {
- public:
-  void SetMainEnabled(bool enabled) override { this->enabled = enabled; }
-  void RefreshList() override {}
-  void MainSelect(ModRecord*) override {}
-  void SelectTopItem() override {}
-  void ClearAll() override { ++clear_alls; }
-  bool enabled = true;
-  int clear_alls = 0;
-};
+using testing::WriteDiskFile;
 
 class StartupTest : public testing::ProgramTest {
  protected:
@@ -50,7 +42,7 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndEndsInTheProgramFolder) {
   EXPECT_EQ(folders.game, game());
   EXPECT_EQ(fs.CurrentDir(), program());
   EXPECT_TRUE(std::filesystem::is_directory(InGame("current")));
-  EXPECT_EQ(view.clear_alls, 1);
+  EXPECT_EQ(view.clears, 1);
 }
 
 TEST_F(StartupTest, PreparesTheGameOnlyWithoutTheInstalledMarker) {

@@ -7,25 +7,18 @@
 #include "fixture/game_fixture.h"
 #include "platform/text_file.h"
 #include "setup/setup_test_fakes.h"
+#include "support/fake_main_view.h"
 #include "support/program_fixture.h"
 
 namespace kovra {
 namespace {
 
+using testing::FakeMainView;
+
 namespace stdfs = std::filesystem;
 using testing::DiskExists;
 using testing::ReadDiskFile;
 using testing::WriteDiskFile;
-
-class FakeMainView : public MainView {
- public:
-  void SetMainEnabled(bool enabled) override { this->enabled = enabled; }
-  void RefreshList() override {}
-  void MainSelect(ModRecord*) override {}
-  void SelectTopItem() override {}
-  void ClearAll() override {}
-  bool enabled = true;
-};
 
 // A game folder prepared by Kovra and used for a while: the default set's savegames parked
 // because "Second set" is in use, the mod "mymod" active (it replaced obj/obj0.bin and added
