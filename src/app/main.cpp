@@ -1,5 +1,6 @@
 // Kovra's program entry: one copy per user, the windows created once, the start-up, the
 // message loop, and the exit step. Every path ends the process with code 0.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
   QObject::connect(
       &main_window, &MainWindow::QuitRequested, &qt, [] { QCoreApplication::exit(0); },
       Qt::QueuedConnection);
+
+  // Log lines are buffered while Kovra works and reach the disk whenever it goes idle, so the
+  // log is complete while the window waits for the player.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   &qt, [&app] { app.log.Flush(); });
 
   StartupSteps steps;
   steps.run_setup = [&] { return RunSetup(app.ctx, install_dialog, desktop); };
