@@ -26,15 +26,15 @@ double Seconds(Clock::time_point since) {
 int main() {
   std::string root = (std::filesystem::temp_directory_path() / "kovra-resolve-bench").string();
   std::filesystem::remove_all(root);
-  std::vector<std::string> exact;  // as on disk, "/" separated
-  std::vector<std::string> folded; // as Kovra's data files name them
+  std::vector<std::string> exact;   // as on disk, "/" separated
+  std::vector<std::string> folded;  // as Kovra's data files name them
   const int kFiles = 10000;
   for (int i = 0; i < kFiles; ++i) {
     const std::string& folder = kovra::fixture::kGameFolders[i % 17];
     std::string upper = folder;
     upper[0] = static_cast<char>(std::toupper(upper[0]));
-    std::string relative = upper + "/Sub" + std::to_string(i % 5) + "/File_" + std::to_string(i) +
-                           ".BIN";
+    std::string relative =
+        upper + "/Sub" + std::to_string(i % 5) + "/File_" + std::to_string(i) + ".BIN";
     kovra::fixture::WriteFile(root + "/" + relative, "");
     exact.push_back(root + "/" + relative);
     std::string query = kovra::FoldCase(relative);

@@ -6,7 +6,9 @@
 
 namespace kovra {
 
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 void Log::Open(const std::string& path) {
   Close();
@@ -33,7 +35,9 @@ void Log::LogFile(const std::string& text) {
   if (file_) file_->WriteLine(text);
 }
 
-void Log::LogCall(const std::string& name) { LogFile("##Call: " + name); }
+void Log::LogCall(const std::string& name) {
+  LogFile("##Call: " + name);
+}
 
 void Log::Notify(unsigned kind, const std::string& text) {
   LogFile(text);

@@ -18,14 +18,14 @@
 #include "app/warn_window.h"
 #include "import/command_line_import.h"
 #include "import/extractor.h"
+#include "platform/environment.h"
+#include "platform/shell.h"
+#include "platform/single_instance.h"
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
 #include "setup/install_dialog.h"
-#include "platform/environment.h"
-#include "platform/shell.h"
-#include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
   using namespace kovra;

@@ -18,10 +18,8 @@ struct LinkLabel {
 
 struct Options {
   /// Link1 ... Link4, with their default places when no record moves them.
-  std::array<LinkLabel, 4> links{{{false, 8, "", ""},
-                                  {false, 40, "", ""},
-                                  {false, 72, "", ""},
-                                  {false, 104, "", ""}}};
+  std::array<LinkLabel, 4> links{
+      {{false, 8, "", ""}, {false, 40, "", ""}, {false, 72, "", ""}, {false, 104, "", ""}}};
   bool quit_on_launch = false;
   bool installed_marker_seen = false;
 };

@@ -27,7 +27,9 @@ ProgramCommands::ProgramCommands(Application& app, MainWindow& window, Parts par
   app_.saves.set_view(this);
 }
 
-void ProgramCommands::GameChange(const std::string& set_name) { app_.saves.GameChange(set_name); }
+void ProgramCommands::GameChange(const std::string& set_name) {
+  app_.saves.GameChange(set_name);
+}
 
 void ProgramCommands::OtherClick() {
   window_.SetMainEnabled(false);
@@ -40,7 +42,8 @@ void ProgramCommands::Rebindss2modfiletype1Click() {
 }
 
 void ProgramCommands::Uninstall1Click() {
-  if (parts_.uninstaller.Uninstall1Click(parts_.uninstall_dialog) != UninstallResult::kUninstalled) {
+  if (parts_.uninstaller.Uninstall1Click(parts_.uninstall_dialog) !=
+      UninstallResult::kUninstalled) {
     return;
   }
   app_.uninstalled = true;  // the exit step removes the executable once the loop has ended

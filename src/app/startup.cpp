@@ -4,9 +4,8 @@
 
 namespace kovra {
 
-StartupResult InitializePlease(Context& ctx, MainView& view, Options& options,
-                               Inventory& inventory, const StartupSteps& steps,
-                               const std::string& executable_folder,
+StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, Inventory& inventory,
+                               const StartupSteps& steps, const std::string& executable_folder,
                                const std::vector<std::string>& arguments) {
   ctx.log.LogCall("InitializePlease");
   view.ClearAll();

@@ -33,9 +33,8 @@ enum class StartupResult { kShowMainWindow, kQuit };
 /// the folders, "..\current", the rar module, the command-line archive, kovra.ini, the
 /// first-run preparation, the catalogue, the savegame sets and the inventory. `arguments`
 /// are the command-line arguments after the program name (only the first counts).
-StartupResult InitializePlease(Context& ctx, MainView& view, Options& options,
-                               Inventory& inventory, const StartupSteps& steps,
-                               const std::string& executable_folder,
+StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, Inventory& inventory,
+                               const StartupSteps& steps, const std::string& executable_folder,
                                const std::vector<std::string>& arguments);
 
 }  // namespace kovra

@@ -36,8 +36,7 @@ class StartupTest : public testing::ProgramTest {
 
 TEST_F(StartupTest, RunsItsStepsInOrderAndEndsInTheProgramFolder) {
   ASSERT_EQ(Run({"mod.zip", "ignored.zip"}), StartupResult::kShowMainWindow);
-  EXPECT_EQ(calls, (std::vector<std::string>{"import mod.zip", "load_mods",
-                                             "reset_save_set_box"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"import mod.zip", "load_mods", "reset_save_set_box"}));
   EXPECT_EQ(folders.start, dir.path());
   EXPECT_EQ(folders.game, game());
   EXPECT_EQ(fs.CurrentDir(), program());

@@ -106,8 +106,8 @@ TEST_F(CatalogueTest, ConflictsNameActiveModsInCatalogueOrder) {
   EXPECT_EQ(Item("b").state, kStateConflict);
   EXPECT_EQ(Item("a").state, kStateActive);
   EXPECT_EQ(Item("a").record->conflicts, "");  // active mods keep their old text
-  EXPECT_EQ(Item("d").state, kStateInactive);   // case differences do not conflict
-  EXPECT_EQ(Item("e").state, kStateInactive);   // "E" in the record never matches
+  EXPECT_EQ(Item("d").state, kStateInactive);  // case differences do not conflict
+  EXPECT_EQ(Item("e").state, kStateInactive);  // "E" in the record never matches
   EXPECT_FALSE(Item("e").record->active);
   EXPECT_TRUE(catalogue.AnyActiveRecorded());
 }
@@ -118,9 +118,9 @@ TEST_F(CatalogueTest, MissingActiveRecordMeansNothingIsActive) {
   catalogue.LoadMods();
   EXPECT_FALSE(Item("a").record->active);
   EXPECT_FALSE(catalogue.AnyActiveRecorded());
-  EXPECT_NE(std::find(screen.lines.begin(), screen.lines.end(),
-                      "Unexpected: can't open activemod.dta"),
-            screen.lines.end());
+  EXPECT_NE(
+      std::find(screen.lines.begin(), screen.lines.end(), "Unexpected: can't open activemod.dta"),
+      screen.lines.end());
 }
 
 TEST_F(CatalogueTest, DetailsComeFromModIniOrTheReadmeSearch) {

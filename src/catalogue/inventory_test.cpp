@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/text_file.h"
-
 #include "support/program_fixture.h"
 
 namespace kovra {
@@ -49,12 +48,10 @@ TEST_F(InventoryTest, WrittenInventoryAnswersOriginalQuestions) {
     std::string path;
     bool original;
   } cases[] = {
-      {"OBJ\\Obj0.BIN", true},       // only the query is folded
-      {"upper\\case.bin", false},    // a stored line with capitals never matches
-      {"Upper\\Case.bin", false},
-      {std::string(300, 'x'), false},  // stored cut to 255
-      {"obj\\new.bin", false},
-      {"", false},
+      {"OBJ\\Obj0.BIN", true},     // only the query is folded
+      {"upper\\case.bin", false},  // a stored line with capitals never matches
+      {"Upper\\Case.bin", false}, {std::string(300, 'x'), false},  // stored cut to 255
+      {"obj\\new.bin", false},    {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(inventory.FileIsOriginal(c.path), c.original) << c.path;
   EXPECT_TRUE(inventory.usable());

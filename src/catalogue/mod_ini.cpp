@@ -8,10 +8,9 @@
 namespace kovra {
 namespace {
 
-constexpr std::array<const char*, 6> kSingleLineKeys = {
-    "[modName]", "[icon]", "[iconFile]", "[authors]", "[modHomepage]", "[readMe]"};
-constexpr std::array<const char*, 3> kListKeys = {"[user.cfg]", "[description]",
-                                                  "[copy&move]"};
+constexpr std::array<const char*, 6> kSingleLineKeys = {"[modName]", "[icon]",        "[iconFile]",
+                                                        "[authors]", "[modHomepage]", "[readMe]"};
+constexpr std::array<const char*, 3> kListKeys = {"[user.cfg]", "[description]", "[copy&move]"};
 
 bool IsOneOf(const std::string& text, const auto& keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* key) { return text == key; });

@@ -26,9 +26,15 @@ std::string HomeDir() {
   return "/tmp";
 }
 
-std::string StateHome() { return FromEnv("XDG_STATE_HOME", HomeDir() + "/.local/state"); }
-std::string DataHome() { return FromEnv("XDG_DATA_HOME", HomeDir() + "/.local/share"); }
-std::string ConfigHome() { return FromEnv("XDG_CONFIG_HOME", HomeDir() + "/.config"); }
+std::string StateHome() {
+  return FromEnv("XDG_STATE_HOME", HomeDir() + "/.local/state");
+}
+std::string DataHome() {
+  return FromEnv("XDG_DATA_HOME", HomeDir() + "/.local/share");
+}
+std::string ConfigHome() {
+  return FromEnv("XDG_CONFIG_HOME", HomeDir() + "/.config");
+}
 
 std::string RuntimeDir() {
   std::string dir = FromEnv("XDG_RUNTIME_DIR", "");
@@ -37,7 +43,9 @@ std::string RuntimeDir() {
   return FromEnv("TMPDIR", "/tmp");
 }
 
-std::string LogFilePath() { return StateHome() + "/kovra/kovra.log"; }
+std::string LogFilePath() {
+  return StateHome() + "/kovra/kovra.log";
+}
 
 std::string ExecutableFolder() {
   char buffer[PATH_MAX];

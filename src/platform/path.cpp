@@ -22,7 +22,9 @@ std::vector<std::string> SplitPath(std::string_view path) {
   return parts;
 }
 
-bool IsAbsolutePath(std::string_view path) { return !path.empty() && IsSeparator(path[0]); }
+bool IsAbsolutePath(std::string_view path) {
+  return !path.empty() && IsSeparator(path[0]);
+}
 
 std::string JoinPath(std::string_view left, std::string_view right) {
   if (left.empty()) return std::string(right);

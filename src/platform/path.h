@@ -9,7 +9,9 @@
 namespace kovra {
 
 /// True for '\' and '/'.
-inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+inline bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 /// The string with A-Z turned into a-z; every other byte unchanged.
 std::string FoldCase(std::string_view text);

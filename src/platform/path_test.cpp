@@ -24,7 +24,7 @@ TEST(Path, RefusesPathsThatLeaveTheirRoot) {
     const char* path;
     bool safe;
   } cases[] = {
-      {"obj\\x.bin", true},  {"a/b/c", true},        {"..\\x", false}, {"obj\\..\\..\\x", false},
+      {"obj\\x.bin", true},   {"a/b/c", true},      {"..\\x", false}, {"obj\\..\\..\\x", false},
       {"/etc/passwd", false}, {"\\windows", false}, {"C:\\x", false}, {"", false},
       {"\\\\", false},        {"a..b", true},
   };

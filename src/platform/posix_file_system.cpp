@@ -32,7 +32,9 @@ std::string Parent(const std::string& path) {
   return path.substr(0, pos);
 }
 
-std::string Leaf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string Leaf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;

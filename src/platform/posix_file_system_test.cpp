@@ -73,9 +73,8 @@ TEST_F(PosixFileSystemTest, MoveNeverReplaces) {
 TEST_F(PosixFileSystemTest, CopyReplacesKeepsTimeAndNeverWritesThroughLinks) {
   WriteDiskFile(dir / "src.bin", "new");
   WriteDiskFile(dir / "outside.txt", "precious");
-  std::filesystem::last_write_time(dir / "src.bin",
-                                   std::filesystem::file_time_type::clock::now() -
-                                       std::chrono::hours(48));
+  std::filesystem::last_write_time(
+      dir / "src.bin", std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
   ASSERT_EQ(symlink((dir / "outside.txt").c_str(), (dir / "dst.bin").c_str()), 0);
   ASSERT_TRUE(fs.CopyFile("src.bin", "dst.bin"));
   EXPECT_EQ(ReadDiskFile(dir / "outside.txt"), "precious");

@@ -24,7 +24,9 @@ void SpawnDetached(const std::string& target, const std::string& folder) {
 
 }  // namespace
 
-void DesktopShell::Open(const std::string& target) { SpawnDetached(target, ""); }
+void DesktopShell::Open(const std::string& target) {
+  SpawnDetached(target, "");
+}
 
 void DesktopShell::Start(const std::string& program, const std::string& working_folder) {
   SpawnDetached(program, working_folder);
