@@ -242,3 +242,42 @@ TEST_F(EngineTest, ActiveModRecordThatCannotBeRewrittenIsReported) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// An old game folder whose resource folders carry capitals (OBJ, Mesh, ...): the mods' lower-
+// cased paths reach them, no second folder is made beside them, and a round trip leaves every
+// file as it was, under its own name.
+class MixedCaseGameTest : public ::testing::Test, public testing::EngineWorld {
+ protected:
+  static fixture::GameOptions MixedCase() {
+    fixture::GameOptions options = SmallGame();
+    options.mixed_case = true;
+    return options;
+  }
+  MixedCaseGameTest() : EngineWorld(MixedCase()) { TakeInventory(); }
+};
+
+TEST_F(MixedCaseGameTest, RoundTripLeavesTheGameAsItWas) {
+  const std::map<std::string, std::string> before = GameFiles();
+  ASSERT_TRUE(before.count("Obj/obj0.bin"));  // the fixture's spelling of the obj folder
+  fixture::MakeMod(InProgram(""), "Caps Mod",
+                   {{"obj/obj0.bin", "mod obj0"}, {"obj/new.bin", "new"}, {"BITMAP/x.pcx", "x"}});
+  catalogue.LoadMods();
+
+  engine.B1Click(&Mod("caps mod"));
+  EXPECT_EQ(Game("Obj/obj0.bin"), "mod obj0");
+  EXPECT_EQ(Game("Obj/obj0.bin.kovrabak"), before.at("Obj/obj0.bin"));
+  EXPECT_EQ(Game("Obj/new.bin"), "new");
+  EXPECT_EQ(Game("BITMAP/x.pcx"), "x");
+  EXPECT_FALSE(GameHas("obj"));
+  EXPECT_FALSE(GameHas("bitmap"));
+
+  engine.B2Click(&Mod("caps mod"));
+  EXPECT_EQ(testing::Differences(GameFiles(), before), "");
+  EXPECT_TRUE(GameHas("Obj"));  // still holds game files
+}
+
+}  // namespace
+}  // namespace kovra
