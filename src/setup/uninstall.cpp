@@ -3,6 +3,7 @@
 #include "platform/names.h"
 #include "platform/path.h"
 #include "saves/save_sets.h"
+#include "saves/set_name.h"
 
 namespace kovra {
 
@@ -72,9 +73,11 @@ void Uninstaller::RestoreDefaultSaveSet() {
   std::string in_use = hooks_.current_save_set ? hooks_.current_save_set() : "";
   // Without a set in use there is nowhere to park the game's savegames: they stay, and the
   // default set's slots come in only where the game has none of that name.
-  if (in_use.empty()) {
+  // A name that is not a plain folder name (a hand-edited set.dta) would park them anywhere.
+  if (in_use.empty() || !IsPlainSetName(in_use)) {
     ctx_.log.LogFile("Unexpected: no savegame set in use; the game keeps its savegames.");
   } else {
+    ctx_.fs.MakeDirs(SetFolder(in_use));  // parking into a missing folder would fail
     MoveSaveFolders(ctx_.fs, kGameFolder, SetFolder(in_use));
   }
   MoveSaveFolders(ctx_.fs, SetFolder(kDefaultSet), kGameFolder);

@@ -193,9 +193,9 @@ TEST_F(UninstallTest, CleanUpWithoutAnInventoryIsRefusedBeforeAnythingHappens) {
 }
 
 TEST_F(UninstallTest, DefaultSetThatCannotComeBackWholeIsKept) {
-  // The game holds a save_3 of the set in use that cannot be parked (its set folder is gone),
-  // so the default set's save_3 cannot come in.
-  stdfs::remove_all(InProgram("SAVES/Second set"));
+  // The game holds a save_3 of the set in use that cannot be parked (its set folder holds a
+  // save_3 already), so the default set's save_3 cannot come in.
+  WriteDiskFile(InProgram("SAVES/Second set/save_3/campaign"), fixture::CampaignBytes("Old 3"));
   WriteDiskFile(InGame("save_3/campaign"), fixture::CampaignBytes("Second 3"));
   WriteDiskFile(InProgram("SAVES/Default savegameset/save_3/campaign"),
                 fixture::CampaignBytes("Default 3"));
@@ -209,6 +209,16 @@ TEST_F(UninstallTest, DefaultSetThatCannotComeBackWholeIsKept) {
   EXPECT_FALSE(DiskExists(InProgram("SAVES/Third set")));
   EXPECT_EQ(boxes.shown.at(0).kind, "warning");
   EXPECT_EQ(boxes.shown.at(1).text, "Uninstall complete.");
+}
+
+TEST_F(UninstallTest, MissingFolderOfTheSetInUseIsMadeToParkItsSavegames) {
+  stdfs::remove_all(InProgram("SAVES/Second set"));
+  Uninstaller uninstaller = MakeUninstaller(trash);
+  ASSERT_EQ(uninstaller.Uninstall1Click(dialog), UninstallResult::kUninstalled);
+  EXPECT_EQ(ReadDiskFile(InProgram("SAVES/Second set/current/campaign")),
+            fixture::CampaignBytes("Second"));
+  EXPECT_TRUE(DiskExists(InGame("current/campaign")));  // the default set's, back in the game
+  EXPECT_FALSE(DiskExists(InProgram("SAVES/Default savegameset/current")));
 }
 
 TEST_F(UninstallTest, WithoutASetInUseTheGameKeepsItsSavegames) {
