@@ -25,8 +25,16 @@ void Catalogue::LoadMods() {
   items_.clear();
   GetActive();
   ctx_.log.LogFile("...building mods list...");
+  std::unordered_set<std::string> names;
   for (const DirEntry& entry : ctx_.fs.List("MODS")) {
     if (!entry.IsFolder()) continue;
+    // Every path of a mod is built from its lower-cased name: a second folder of the same name
+    // in other letter case would reach the first one's files.
+    if (!names.insert(Cut255(FoldCase(entry.name))).second) {
+      ctx_.log.LogScreen("Unexpected: MODS\\" + entry.name +
+                         " has the name of another mod folder in other letter case - skipped.");
+      continue;
+    }
     ModItem item;
     item.record = std::make_unique<ModRecord>();
     ModRecord& record = *item.record;
@@ -111,7 +119,10 @@ void Catalogue::LoadAllFiles(ModRecord& record, const std::string& payload,
   files.reserve(lines->size());
   for (std::string& line : *lines) {
     if (line.size() > kMaxEntry) line.resize(kMaxEntry);
-    if (line.size() >= 2) files.push_back(std::move(line));
+    if (line.size() < 2) continue;
+    // A list shipped with a mod may spell a path "obj/x.bin" or ".\obj\x.bin": one form, so
+    // that it matches the inventory and the other mods' lists.
+    files.push_back(NormalizeRelativePath(line));
   }
   record.SetFiles(std::move(files));
 }

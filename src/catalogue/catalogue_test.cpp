@@ -74,6 +74,14 @@ TEST_F(CatalogueTest, ExistingFileListIsUsedAsItStands) {
   EXPECT_EQ(ReadDiskFile(InProgram("MODS/nomod/files.dta")), "");
 }
 
+TEST_F(CatalogueTest, SecondFolderOfTheSameNameInOtherCaseIsSkipped) {
+  MakeMod(program(), "Foo", {{"obj/a.bin", "A"}});
+  MakeMod(program(), "foo", {{"obj/b.bin", "B"}});
+  catalogue.LoadMods();
+  ASSERT_EQ(catalogue.items().size(), 1u);
+  EXPECT_NE(screen.lines.at(1).find("other letter case - skipped."), std::string::npos);
+}
+
 TEST_F(CatalogueTest, GarbageAndHugeLinesLoadWithoutHarm) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>(i * 37 % 256);

@@ -26,12 +26,12 @@ void Inventory::LoadOriginals(Context& ctx) {
     ctx.log.LogScreen("Unexpected: Can't load files.dta!");
     return;
   }
-  for (const std::string& line : *lines) entries_.insert(Cut255(line));
+  for (const std::string& line : *lines) entries_.insert(Cut255(NormalizeRelativePath(line)));
   entries_.erase("");  // an empty line names no file
 }
 
 bool Inventory::FileIsOriginal(std::string_view path) const {
-  return entries_.count(FoldCase(path)) > 0;
+  return entries_.count(FoldCase(NormalizeRelativePath(path))) > 0;
 }
 
 void WriteInventory(Context& ctx) {

@@ -65,6 +65,10 @@ bool Engine::DeactivateFile(const std::string& file) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return false;
   }
+  if (ReachesProgramFolder(file, ctx_.folders.program)) {
+    ctx_.log.LogFile("Unexpected: " + file + " would reach Kovra's own folder - skipped.");
+    return false;
+  }
   FileSystem& fs = ctx_.fs;
   const std::string target = GameTarget(file);
   const std::string backup = target + std::string(kBackupSuffix);

@@ -281,3 +281,41 @@ TEST_F(MixedCaseGameTest, RoundTripLeavesTheGameAsItWas) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+using testing::EngineTest;
+using testing::WriteDiskFile;
+
+// A list shipped with a mod may spell a path another way; it still names the game's file.
+TEST_F(EngineTest, ListLinesSpelledAnotherWayStillKeepTheGamesFile) {
+  const std::string original = Game("obj/obj0.bin");
+  for (const char* spelling : {"obj/obj0.bin", ".\\obj\\\\obj0.bin"}) {
+    fixture::MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "A"}});
+    fixture::MakeMod(InProgram(""), "b", {{"obj/obj0.bin", "B"}});
+    WriteDiskFile(InProgram("MODS/b/files.dta"), std::string(spelling) + "\r\n");
+    catalogue.LoadMods();
+    EXPECT_EQ(Mod("b").files, std::vector<std::string>{"obj\\obj0.bin"});
+    engine.B1Click(&Mod("a"));
+    engine.B1Click(&Mod("b"));
+    engine.B2Click(&Mod("a"));
+    engine.B2Click(&Mod("b"));
+    EXPECT_EQ(Game("obj/obj0.bin"), original) << spelling;
+    std::filesystem::remove_all(InProgram("MODS/b"));
+  }
+}
+
+TEST_F(EngineTest, ModFilesNeverReachKovrasOwnFolder) {
+  const std::string inventory = testing::ReadDiskFile(InProgram("files.dta"));
+  fixture::MakeMod(InProgram(""), "evil", {{"kovra/files.dta", "shock2.exe\r\n"}});
+  catalogue.LoadMods();
+  engine.B1Click(&Mod("evil"));
+  EXPECT_EQ(testing::ReadDiskFile(InProgram("files.dta")), inventory);
+  EXPECT_TRUE(Logged("Unexpected: kovra\\files.dta would reach Kovra's own folder - skipped."));
+  engine.B2Click(&Mod("evil"));
+  EXPECT_EQ(testing::ReadDiskFile(InProgram("files.dta")), inventory);
+}
+
+}  // namespace
+}  // namespace kovra

@@ -103,6 +103,10 @@ void Engine::ActivateFile(const std::string& source_root, const std::string& fil
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return;
   }
+  if (ReachesProgramFolder(file, ctx_.folders.program)) {
+    ctx_.log.LogFile("Unexpected: " + file + " would reach Kovra's own folder - skipped.");
+    return;
+  }
   const std::string source = source_root + file;
   const std::string target = GameTarget(file);
   // Most of a mod's files are new to the game: for them a copy that never replaces is tried

@@ -1,5 +1,7 @@
 #include "engine/game_paths.h"
 
+#include <vector>
+
 #include "platform/path.h"
 
 namespace kovra {
@@ -34,6 +36,11 @@ std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_
     return path;
   }
   return on_disk;
+}
+
+bool ReachesProgramFolder(std::string_view file, std::string_view program_folder) {
+  std::vector<std::string> parts = SplitPath(file);
+  return !parts.empty() && FoldCase(parts.front()) == FoldCase(BaseName(program_folder));
 }
 
 bool IsPlainFolderName(std::string_view name) {

@@ -32,6 +32,9 @@ std::string BackedUpPath(std::string_view backup);
 /// `path` (which names `file` of a mod, relative to the program folder) when the file on disk
 /// is spelled exactly so, else the absolute path of the file as spelled on disk.
 std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_view file);
+/// True when a mod's file would land in the program folder (its first folder is the program
+/// folder's name, in any letter case): a mod must never replace Kovra's own files.
+bool ReachesProgramFolder(std::string_view file, std::string_view program_folder);
 /// True when a mod name is one folder name (no separator, not "." or "..").
 bool IsPlainFolderName(std::string_view name);
 

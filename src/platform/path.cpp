@@ -61,6 +61,17 @@ bool IsSafeRelativePath(std::string_view path) {
   return true;
 }
 
+std::string NormalizeRelativePath(std::string_view path) {
+  if (IsAbsolutePath(path) || (path.size() >= 2 && path[1] == ':')) return std::string(path);
+  std::string out;
+  for (const std::string& part : SplitPath(path)) {
+    if (part == ".") continue;
+    if (!out.empty()) out += '\\';
+    out += part;
+  }
+  return out;
+}
+
 std::string NativePath(std::string_view path) {
   std::string out(path);
   for (char& c : out) {

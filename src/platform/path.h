@@ -35,6 +35,11 @@ std::string BaseName(std::string_view path);
 /// has no drive letter, and no component is "..". Empty paths are not safe either.
 bool IsSafeRelativePath(std::string_view path);
 
+/// A relative path in the one form Kovra's file lists use: components joined by a single "\",
+/// "." components and empty ones dropped ("obj/./x" and "obj\\x" give "obj\x"). Paths that
+/// are absolute or start with a drive letter are returned unchanged, for the caller to refuse.
+std::string NormalizeRelativePath(std::string_view path);
+
 /// The path in the form the operating system takes: "\" turned into "/".
 std::string NativePath(std::string_view path);
 

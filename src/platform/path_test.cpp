@@ -19,6 +19,14 @@ TEST(Path, SplitsAndJoinsWithEitherSeparator) {
   EXPECT_EQ(BaseName("/a/b\\c.txt"), "c.txt");
 }
 
+TEST(Path, NormalizesFileListLines) {
+  EXPECT_EQ(NormalizeRelativePath("obj/obj0.bin"), "obj\\obj0.bin");
+  EXPECT_EQ(NormalizeRelativePath(".\\obj\\\\obj0.bin"), "obj\\obj0.bin");
+  EXPECT_EQ(NormalizeRelativePath("obj\\..\\x"), "obj\\..\\x");  // left for the caller to refuse
+  EXPECT_EQ(NormalizeRelativePath("/etc/passwd"), "/etc/passwd");
+  EXPECT_EQ(NormalizeRelativePath("C:\\x"), "C:\\x");
+}
+
 TEST(Path, RefusesPathsThatLeaveTheirRoot) {
   struct Case {
     const char* path;

@@ -229,6 +229,18 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
   return out;
 }
 
+void PosixFileSystem::BeforeChange(const std::string& path) {
+  auto it = cache_.find(Parent(path));
+  if (it == cache_.end()) return;
+  // A listing is patched after our own change only if it was up to date before it; a folder
+  // changed by someone else since it was listed is listed afresh next time.
+  struct stat st {};
+  if (::stat(it->first.c_str(), &st) != 0 || st.st_ino != it->second.inode ||
+      !SameTime(st.st_mtim, it->second.mtime)) {
+    cache_.erase(it);
+  }
+}
+
 void PosixFileSystem::NoteAdded(const std::string& path) {
   auto it = cache_.find(Parent(path));
   if (it == cache_.end()) return;
@@ -291,8 +303,10 @@ std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
     ::close(dir_fd);
     return entries;
   }
-  errno = 0;
-  while (dirent* entry = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) break;
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     DirEntry item{name, EntryKind::kOther, 0};
@@ -303,7 +317,7 @@ std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
     }
     entries.push_back(std::move(item));
   }
-  if (errno != 0) Fail(errno);
+  if (errno != 0) Fail(errno);  // readdir's own failure (errno was cleared before it)
   closedir(dir);
   return entries;
 }
@@ -311,6 +325,7 @@ std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
 bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool replace) {
   std::string source = Resolve(from);
   std::string target = Resolve(to);
+  BeforeChange(target);
   int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return Fail(errno);
   struct stat st {};
@@ -320,6 +335,10 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   }
   struct stat old {};
   bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
+    ::close(in);
+    return Fail(EINVAL);  // the same file: truncating the target would empty the source
+  }
   if (existed && !replace) {
     ::close(in);
     return Fail(EEXIST);
@@ -349,6 +368,8 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
 bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
   std::string source = Resolve(from);
   std::string target = Resolve(to);
+  BeforeChange(source);
+  BeforeChange(target);
   struct stat st {};
   if (::lstat(source.c_str(), &st) != 0) return Fail(errno);
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
@@ -377,6 +398,7 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
 
 bool PosixFileSystem::DeleteFile(std::string_view path) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   if (::unlink(target.c_str()) != 0) return Fail(errno);
   NoteRemoved(target, false);
   return true;
@@ -384,6 +406,7 @@ bool PosixFileSystem::DeleteFile(std::string_view path) {
 
 bool PosixFileSystem::MakeDir(std::string_view path) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   if (::mkdir(target.c_str(), 0777) != 0) return Fail(errno);
   NoteAdded(target);
   return true;
@@ -391,6 +414,7 @@ bool PosixFileSystem::MakeDir(std::string_view path) {
 
 bool PosixFileSystem::RemoveDir(std::string_view path) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   if (::rmdir(target.c_str()) != 0) return Fail(errno);
   NoteRemoved(target, true);
   return true;
@@ -426,6 +450,7 @@ std::optional<std::string> PosixFileSystem::ReadFile(std::string_view path) {
 
 bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, bool atomic) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   struct stat old {};
   bool existed = ::lstat(target.c_str(), &old) == 0;
   if (!atomic) {
@@ -459,6 +484,7 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
 
 bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   struct stat old {};
   bool existed = ::lstat(target.c_str(), &old) == 0;
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -472,6 +498,7 @@ bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) 
 
 std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, bool append) {
   std::string target = Resolve(path);
+  BeforeChange(target);
   struct stat old {};
   bool existed = ::lstat(target.c_str(), &old) == 0;
   if (existed && S_ISLNK(old.st_mode) && !append) ::unlink(target.c_str());

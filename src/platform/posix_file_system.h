@@ -49,6 +49,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string Normalize(std::string_view path) const;
   Listing* GetListing(const std::string& folder);
+  void BeforeChange(const std::string& path);
   void NoteAdded(const std::string& path);
   void NoteRemoved(const std::string& path, bool was_folder);
   bool Fail(int code);

@@ -114,3 +114,32 @@ TEST(FaultyFileSystem, FailsTheChosenCallAndForwardsTheRest) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// A folder listed long ago, then changed by another program, then by Kovra: the other
+// program's file must still be found without regard to case.
+TEST(PosixFileSystemCache, OwnChangeAfterSomeoneElsesDoesNotHideTheirs) {
+  testing::TempDir dir;
+  testing::WriteDiskFile(dir / "obj/a.bin", "a");
+  auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+  std::filesystem::last_write_time(dir / "obj", old);
+  PosixFileSystem fs(dir.path());
+  EXPECT_FALSE(fs.FileExists("obj\\none.bin"));  // lists obj
+  testing::WriteDiskFile(dir / "obj/Foo.bin", "player");
+  ASSERT_TRUE(fs.DeleteFile("obj\\a.bin"));
+  EXPECT_TRUE(fs.FileExists("obj\\foo.bin"));
+}
+
+TEST(PosixFileSystemCopy, ACopyOntoTheSameFileLeavesItWhole) {
+  testing::TempDir dir;
+  testing::WriteDiskFile(dir / "a.bin", "content");
+  ASSERT_EQ(link((dir / "a.bin").c_str(), (dir / "b.bin").c_str()), 0);
+  PosixFileSystem fs(dir.path());
+  EXPECT_FALSE(fs.CopyFile("a.bin", "b.bin"));
+  EXPECT_EQ(testing::ReadDiskFile(dir / "a.bin"), "content");
+}
+
+}  // namespace
+}  // namespace kovra
