@@ -1,11 +1,22 @@
 #include "import/rar_scan.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace kovra {
 namespace {
 
 constexpr char kRar4Signature[] = "Rar!\x1a\x07\x00";
 constexpr char kRar5Signature[] = "Rar!\x1a\x07\x01\x00";
 constexpr uint64_t kMaxRar5Header = 2 * 1024 * 1024;
+// Sizes come from the archive: a crafted one must neither loop for ever nor fill the memory.
+constexpr size_t kMaxEntries = 1'000'000;
+
+// pos + step, or nothing when that would wrap round.
+std::optional<uint64_t> Advance(uint64_t pos, uint64_t step) {
+  if (step > UINT64_MAX - pos) return std::nullopt;
+  return pos + step;
+}
 
 uint32_t Little(const std::string& bytes, size_t at, size_t count) {
   uint32_t value = 0;
@@ -63,7 +74,11 @@ void ScanRar4(const ReadAt& read, RarScan& scan) {
       scan.complete = true;
       return;
     }
-    pos += size + data;
+    if (scan.entries.size() > kMaxEntries) return;
+    std::optional<uint64_t> next = Advance(pos, size);
+    if (next) next = Advance(*next, data);
+    if (!next) return;
+    pos = *next;  // at least 7 bytes on
     if (read(pos - 1, 1).empty()) return;  // the block's data runs past the end of the file
   }
 }
@@ -119,8 +134,8 @@ void ScanRar5(const ReadAt& read, RarScan& scan) {
       while (extra < body.size()) {
         size_t record = extra;
         auto record_size = VarInt(body, record);
-        if (!record_size || *record_size == 0) break;
-        size_t record_end = record + static_cast<size_t>(*record_size);
+        if (!record_size || *record_size == 0 || *record_size > body.size() - record) break;
+        size_t record_end = record + static_cast<size_t>(*record_size);  // past `record`
         auto record_type = VarInt(body, record);
         if (!record_type) break;
         if (*record_type == 1) entry.encrypted = true;
@@ -131,7 +146,11 @@ void ScanRar5(const ReadAt& read, RarScan& scan) {
       scan.complete = true;
       return;
     }
-    pos += at + *header_size + data_size;
+    if (scan.entries.size() > kMaxEntries) return;
+    std::optional<uint64_t> next = Advance(pos, at + *header_size);
+    if (next) next = Advance(*next, data_size);
+    if (!next) return;
+    pos = *next;  // at least the header on
     if (read(pos - 1, 1).empty()) return;
   }
 }
