@@ -23,6 +23,19 @@ bool StaysInside(std::string_view relative) {
   return std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p != "."; });
 }
 
+// A game-folder path that reaches Kovra's own folder or the player's savegame slots: a
+// package's commands must not carry those off into the new mod (or write into them).
+bool ReachesKovraOrSaves(std::string_view relative, const std::string& program_folder) {
+  std::vector<std::string> parts = SplitPath(relative);
+  if (parts.empty()) return false;
+  std::string first = FoldCase(parts.front());
+  if (first == FoldCase(BaseName(program_folder)) || first == "current") return true;
+  for (int slot = 0; slot <= 14; ++slot) {
+    if (first == "save_" + std::to_string(slot)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::array<std::string_view, 4> kForeignModIni = {
@@ -60,9 +73,9 @@ void MMCopyMove(Context& context, const std::string& line, const std::string& mo
     if (!path.empty() && IsSeparator(path.front())) return mod_folder + path;
     return context.folders.game + "\\" + path;
   };
-  auto inside = [](const std::string& path) {
-    return !path.empty() && IsSeparator(path.front()) ? StaysInside(path.substr(1))
-                                                      : StaysInside(path);
+  auto inside = [&](const std::string& path) {
+    if (!path.empty() && IsSeparator(path.front())) return StaysInside(path.substr(1));
+    return StaysInside(path) && !ReachesKovraOrSaves(path, context.folders.program);
   };
   std::string full_source = expand(source);
   std::string full_target = expand(target);

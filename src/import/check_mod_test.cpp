@@ -130,6 +130,25 @@ TEST_F(CheckModTest, BadCommandLinesAreLoggedAndNotCarriedOut) {
   EXPECT_TRUE(DiskExists(Mod() + "/MOD/a.txt"));
 }
 
+TEST_F(CheckModTest, CommandsLeaveKovrasFolderAndTheSavegamesAlone) {
+  WriteDiskFile(Game() + "/save_0/campaign", "player's save");
+  Put("mod.ini",
+      "[copy&move]\r\n"
+      "m KOVRA\\SAVES \\MOD\\x\r\n"
+      "m kovra\\files.dta \\MOD\\y\r\n"
+      "m Save_0 \\MOD\\z\r\n"
+      "c \\MOD\\a.txt current\\a.txt\r\n");
+  Put("MOD/a.txt", "payload");
+  Check();
+  EXPECT_EQ(program.screen.lines.size(), 4u);
+  for (const std::string& line : program.screen.lines) {
+    EXPECT_EQ(line.rfind("MMCopyMove: Bug [", 0), 0u) << line;
+  }
+  EXPECT_EQ(ReadDiskFile(Game() + "/save_0/campaign"), "player's save");
+  EXPECT_FALSE(DiskExists(Mod() + "/MOD/x"));
+  EXPECT_FALSE(DiskExists(Mod() + "/MOD/z"));
+}
+
 TEST_F(CheckModTest, FailingDiskDoesNotStopTheCheck) {
   Put("obj/a.bin");
   FaultyFileSystem faulty(program.fs);
