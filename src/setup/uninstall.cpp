@@ -18,6 +18,15 @@ bool Uninstaller::RecycleFile(const std::string& path) {
   return false;
 }
 
+bool Uninstaller::IsBackupOfOriginal(const std::string& path) const {
+  // A mod still holds the game's file in this backup; in the trash it would leave the mod's
+  // version in the game for good.
+  constexpr std::string_view kBackup = ".kovrabak";
+  std::string folded = FoldCase(path);
+  return folded.size() > kBackup.size() && folded.ends_with(kBackup) &&
+         inventory_.FileIsOriginal(path.substr(0, path.size() - kBackup.size()));
+}
+
 void Uninstaller::RemoveNonOriginals(const std::string& prefix) {
   FileSystem& fs = ctx_.fs;
   for (const DirEntry& entry : fs.List(prefix.empty() ? "." : prefix)) {
@@ -28,7 +37,7 @@ void Uninstaller::RemoveNonOriginals(const std::string& prefix) {
       RemoveNonOriginals(path + "\\");
       fs.RemoveDir(path);  // only when empty
       fs.TakePendingError();
-    } else if (!inventory_.FileIsOriginal(path)) {
+    } else if (!inventory_.FileIsOriginal(path) && !IsBackupOfOriginal(path)) {
       RecycleFile(path);
       ctx_.pump.ProcessEvents();
     }
@@ -64,7 +73,11 @@ void Uninstaller::Cleanup1Click() {
     return;
   }
   if (hooks_.confirm_all_deactivated && !hooks_.confirm_all_deactivated("cleanup?")) return;
+  // The walk keeps the window alive with the game folder as the current folder: no other
+  // command may start meanwhile.
+  view_.SetMainEnabled(false);
   CleanGameFolder();
+  view_.SetMainEnabled(true);
   ctx_.log.LogScreen("Cleanup complete.");
 }
 

@@ -76,6 +76,8 @@ class Uninstaller {
   /// "" for all of it, else ending in "\"): never enters a folder named KOVRA or the program
   /// folder; a file not in the inventory goes to the trash; a folder is removed when it is
   /// empty after its walk.
+  /// True for "X.kovrabak" when X is one of the game's original files.
+  bool IsBackupOfOriginal(const std::string& path) const;
   void RemoveNonOriginals(const std::string& prefix);
 
   /// RecycleFile: sends one file (relative to the current directory) to the trash. False,

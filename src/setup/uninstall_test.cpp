@@ -252,11 +252,14 @@ TEST_F(UninstallTest, CleanupAsksTwiceThenTrashesWhatWasAdded) {
   boxes.answers = {Answer::kYes};
   uninstaller.Cleanup1Click();
   EXPECT_EQ(screen.lines.at(0), "Cleanup complete.");
+  EXPECT_EQ(view.enabled_calls, (std::vector<bool>{false, true}));  // no command meanwhile
   EXPECT_FALSE(DiskExists(InGame("obj/added by user.bin")));
   EXPECT_FALSE(DiskExists(InGame("newfolder")));
-  // The active mod's files were not there at setup either: they go, the backup too.
+  // The active mod's files were not there at setup either: they go, but the backup of the
+  // game's own obj0.bin stays beside the mod's copy, for the deactivation to put back.
   EXPECT_FALSE(DiskExists(InGame("obj/mymod.bin")));
-  EXPECT_TRUE(DiskExists(dir / "data/Trash/files/obj0.bin.kovrabak"));
+  EXPECT_TRUE(DiskExists(InGame("obj/obj0.bin.kovrabak")));
+  EXPECT_FALSE(DiskExists(dir / "data/Trash/files/obj0.bin.kovrabak"));
   EXPECT_TRUE(DiskExists(InProgram("kovra.ini")));
   EXPECT_EQ(fs.CurrentDir(), program());
   EXPECT_FALSE(uninstaller.uninstalled());
