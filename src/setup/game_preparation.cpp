@@ -26,6 +26,15 @@ void SetupKOVRA(Context& ctx, Options& options, const InstallationHooks& hooks) 
   FileSystem& fs = ctx.fs;
   const std::string& game = ctx.folders.game;
   ctx.log.LogCall("SetupKOVRA");
+  // Started from a folder that is not in a game folder (a distribution unpacked in the
+  // downloads, say), the preparation would move the .crf files of that folder and take its
+  // inventory; a later clean-up would then throw the real game away.
+  if (!fs.FileExists(game + "/shock2.exe")) {
+    ctx.log.Notify(0, "Kovra is not in a System Shock 2 folder:\r" + game +
+                          " holds no shock2.exe, so it was not prepared.");
+    fs.TakePendingError();
+    return;
+  }
   options.installed_marker_seen = true;
   if (!fs.MakeDir(game + "/RES")) {
     ctx.log.LogFile("hm... RES dir seems to exist allready ... preceeding anyway.");

@@ -135,3 +135,20 @@ TEST_F(GamePreparationTest, AMissingOrUnwritableInstallCfgIsLeftAlone) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST_F(GamePreparationTest, AFolderWithoutTheGameIsNotPrepared) {
+  stdfs::remove(InGame("shock2.exe"));
+  SetupKOVRA(ctx, options, hooks);
+  EXPECT_FALSE(options.installed_marker_seen);  // it is tried again at the next start
+  EXPECT_FALSE(DiskExists(InGame("RES")));
+  EXPECT_TRUE(DiskExists(InGame("obj.crf")));
+  EXPECT_FALSE(DiskExists(InProgram("files.dta")));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+}
+
+}  // namespace
+}  // namespace kovra
