@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/path.h"
@@ -129,6 +130,21 @@ class PosixOutputFile : public OutputFile {
   std::string buffer_;
 };
 
+// The process's umask, read without changing it (Linux reports it in /proc/self/status).
+// Unknown: every bit, so that copies always set their mode themselves.
+mode_t ReadUmask() {
+  int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 07777;
+  char buffer[4096];
+  ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+  ::close(fd);
+  if (n <= 0) return 07777;
+  buffer[n] = '\0';
+  const char* line = std::strstr(buffer, "\nUmask:");
+  if (!line) return 07777;
+  return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8));
+}
+
 }  // namespace
 
 void PosixFileSystem::Listing::Add(const std::string& name) {
@@ -152,6 +168,7 @@ PosixFileSystem::PosixFileSystem(std::string current_dir) {
   }
   cwd_ = "/";
   cwd_ = Normalize(current_dir);
+  umask_ = ReadUmask();
 }
 
 bool PosixFileSystem::Fail(int code) {
@@ -179,6 +196,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
     return nullptr;
   }
   auto it = cache_.find(folder);
+  just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
       SameTime(it->second.mtime, st.st_mtim)) {
     return &it->second;
@@ -198,7 +216,19 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
 }
 
 std::string PosixFileSystem::Resolve(std::string_view path) {
+  just_validated_.clear();
   std::string exact = Normalize(path);
+  // A folder already listed answers for its entries with one check of the folder: the usual
+  // case of many files put into or taken from the same game folders.
+  std::string parent = Parent(exact);
+  if (exact != "/" && cache_.count(parent)) {
+    if (Listing* listing = GetListing(parent)) {
+      std::string leaf = Leaf(exact);
+      if (listing->names.count(leaf)) return exact;
+      auto match = listing->folded.find(FoldCase(leaf));
+      return match == listing->folded.end() ? exact : ChildPath(parent, match->second.front());
+    }
+  }
   struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return exact;  // exact spelling: one system call
 
@@ -232,6 +262,10 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
 void PosixFileSystem::BeforeChange(const std::string& path) {
   auto it = cache_.find(Parent(path));
   if (it == cache_.end()) return;
+  if (it->first == just_validated_) {  // checked by the look-up of this very operation
+    just_validated_.clear();
+    return;
+  }
   // A listing is patched after our own change only if it was up to date before it; a folder
   // changed by someone else since it was listed is listed afresh next time.
   struct stat st {};
@@ -333,19 +367,24 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
     ::close(in);
     return Fail(EINVAL);
   }
-  struct stat old {};
-  bool existed = ::lstat(target.c_str(), &old) == 0;
-  if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
-    ::close(in);
-    return Fail(EINVAL);  // the same file: truncating the target would empty the source
+  // Without `replace` the exclusive open alone refuses anything already at the target (a
+  // link included), so only a replacing copy looks at what is there.
+  bool existed = false;
+  if (replace) {
+    struct stat old {};
+    existed = ::lstat(target.c_str(), &old) == 0;
+    if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
+      ::close(in);
+      return Fail(EINVAL);  // the same file: truncating the target would empty the source
+    }
+    if (existed && S_ISLNK(old.st_mode)) {
+      ::unlink(target.c_str());  // never write through a link
+      existed = false;
+    }
   }
-  if (existed && !replace) {
-    ::close(in);
-    return Fail(EEXIST);
-  }
-  if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());  // never write through a link
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
-  int out = ::open(target.c_str(), flags, st.st_mode & 07777);
+  mode_t mode = st.st_mode & 07777;
+  int out = ::open(target.c_str(), flags, mode);
   if (out < 0) {
     int code = errno;
     ::close(in);
@@ -353,7 +392,9 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   }
   bool ok = CopyBytes(in, out, st.st_size);
   int code = errno;
-  fchmod(out, st.st_mode & 07777);
+  // A new file has the mode asked for unless the umask took bits away; a replaced one keeps
+  // its old mode until told.
+  if (existed || (mode & umask_) != 0) fchmod(out, mode);
   timespec times[2] = {st.st_atim, st.st_mtim};
   futimens(out, times);
   if (::close(out) != 0 && ok) {

@@ -56,6 +56,9 @@ class PosixFileSystem : public FileSystem {
 
   std::string cwd_;
   std::unordered_map<std::string, Listing> cache_;
+  /// The folder whose listing the current operation's look-up has just checked.
+  std::string just_validated_;
+  mode_t umask_ = 07777;
 };
 
 }  // namespace kovra
