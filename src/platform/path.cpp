@@ -61,7 +61,26 @@ bool IsSafeRelativePath(std::string_view path) {
   return true;
 }
 
+namespace {
+
+// True when the path is already in the one form: no "/", no empty or "." component.
+bool IsInOneForm(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == '/') return false;
+    if (i == path.size() || path[i] == '\\') {
+      std::string_view part = path.substr(start, i - start);
+      if (part.empty() || part == ".") return false;
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string NormalizeRelativePath(std::string_view path) {
+  if (IsInOneForm(path)) return std::string(path);  // the usual case, kept cheap
   if (IsAbsolutePath(path) || (path.size() >= 2 && path[1] == ':')) return std::string(path);
   std::string out;
   for (const std::string& part : SplitPath(path)) {
