@@ -1,5 +1,5 @@
 // The desktop's trash: where clean-up puts the game files it clears away, so that nothing it
-// removes is gone for good. Follows the freedesktop.org trash specification, which file
+// removes is gone for good. Follows the freedesktop.org Trash rules, which file
 // managers use to list and restore trashed files.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Kovra on the Linux desktop: the .ss2mod file type bound to the program (a shared-mime-info
 // package, a desktop entry that opens the file with Kovra, and the default association in
-// mimeapps.list), and the desktop shortcut, all as the freedesktop.org specifications say.
+// mimeapps.list), and the desktop shortcut, all as the freedesktop.org standards say.
 #pragma once
 
 #include <string>
