@@ -52,6 +52,9 @@ void TFSave::BuildWindow() {
   save_list_->setObjectName("SaveList");
   save_list_->setEditable(true);
   save_list_->setInsertPolicy(QComboBox::NoInsert);
+  // Keys typed into the box reach the combo box first (it holds the focus and hands them to
+  // its line edit), so Enter is caught on both.
+  save_list_->installEventFilter(this);
   save_list_->lineEdit()->installEventFilter(this);
   connect(save_list_, &QComboBox::editTextChanged, this, [this] { manager_.SaveListChange(); });
 
@@ -138,7 +141,8 @@ void TFSave::closeEvent(QCloseEvent* event) {
 }
 
 bool TFSave::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == save_list_->lineEdit() && event->type() == QEvent::KeyPress) {
+  bool in_box = watched == save_list_ || watched == save_list_->lineEdit();
+  if (in_box && event->type() == QEvent::KeyPress) {
     int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       // Enter creates the typed set; it must neither close the dialog nor add an item itself.

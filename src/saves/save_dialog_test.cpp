@@ -131,7 +131,8 @@ TEST(TFSave, EnterCreatesTheTypedSetAndKeepsTheDialogOpen) {
 
   QTest::keyClicks(program.Edit(), "Second run");
   EXPECT_FALSE(stdfs::exists(program.kovra + "/SAVES/Second run"));
-  QTest::keyClick(program.Edit(), Qt::Key_Return);
+  // The keyboard's Enter reaches the combo box, which holds the focus, not its line edit.
+  QTest::keyClick(program.SaveList(), Qt::Key_Return);
 
   EXPECT_TRUE(stdfs::is_directory(program.kovra + "/SAVES/Second run"));
   ASSERT_EQ(program.boxes.shown.size(), 1u);
