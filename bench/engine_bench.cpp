@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/log.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
 #include "engine/engine.h"
 #include "fixture/game_fixture.h"
+#include "kernel/context.h"
+#include "kernel/log.h"
 #include "platform/posix_file_system.h"
 
 namespace {
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   std::vector<double> cp, act, rm, deact;
   for (int run = 0; run < s.runs; ++run) {
     cp.push_back(TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
-    act.push_back(TimeCall([&] { engine.B1Click(mod); }));
+    act.push_back(TimeCall([&] { engine.Activate(mod); }));
     rm.push_back(TimeCommand("rm -r '" + copy + "'"));
     if (!mod->active) {
       std::fprintf(stderr, "the activation was not recorded\n");

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/log.h"
 #include "import/extractor.h"
+#include "kernel/context.h"
+#include "kernel/log.h"
 #include "platform/posix_file_system.h"
 
 extern char** environ;

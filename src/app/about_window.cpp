@@ -10,7 +10,7 @@
 #include "app/click_label.h"
 #include "app/images.h"
 #include "app/secondary_window.h"
-#include "app/shell_target.h"
+#include "kernel/shell_target.h"
 #include "platform/names.h"
 
 namespace kovra {

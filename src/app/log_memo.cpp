@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 
 namespace kovra {
 

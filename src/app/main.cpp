@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "app/about_window.h"
-#include "app/application.h"
 #include "app/main_window.h"
 #include "app/program_commands.h"
 #include "app/progress_window.h"
 #include "app/qt_message_boxes.h"
 #include "app/splash_window.h"
-#include "app/startup.h"
 #include "app/warn_window.h"
 #include "import/command_line_import.h"
 #include "import/extractor.h"
@@ -23,6 +21,8 @@
 #include "platform/single_instance.h"
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
+#include "program/application.h"
+#include "program/startup.h"
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
 #include "setup/install_dialog.h"

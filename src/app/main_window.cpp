@@ -9,9 +9,9 @@
 #include "app/log_memo.h"
 #include "app/main_window_panes.h"
 #include "app/mod_list.h"
-#include "app/shell_target.h"
-#include "app/text_convert.h"
 #include "catalogue/mod_details.h"
+#include "kernel/shell_target.h"
+#include "kernel/text_convert.h"
 #include "platform/environment.h"
 #include "platform/path.h"
 

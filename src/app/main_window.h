@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
 #include "app/images.h"
-#include "app/main_view.h"
 #include "app/main_window_commands.h"
+#include "kernel/main_view.h"
 #include "platform/shell.h"
+#include "program/application.h"
 
 namespace kovra {
 

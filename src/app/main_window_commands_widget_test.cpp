@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "app/main_window_test_fixture.h"
-#include "app/startup.h"
 #include "catalogue/mod_record.h"
+#include "program/startup.h"
 
 namespace kovra::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 
 #include "app/about_window.h"
-#include "app/application.h"
 #include "app/main_window.h"
 #include "platform/shell.h"
+#include "program/application.h"
 #include "support/program_fixture.h"
 
 namespace kovra::testing {

@@ -2,12 +2,12 @@
 // savegame sets in the window's `Game` box.
 #pragma once
 
-#include "app/application.h"
 #include "app/main_window.h"
 #include "app/main_window_commands.h"
 #include "engine/engine.h"
 #include "import/extractor.h"
 #include "platform/xdg_desktop.h"
+#include "program/application.h"
 #include "saves/save_dialog.h"
 #include "saves/save_sets.h"
 #include "setup/installation_hooks.h"
@@ -31,9 +31,9 @@ class ProgramCommands : public MainWindowCommands, public SetBoxView {
   };
   ProgramCommands(Application& app, MainWindow& window, Parts parts);
 
-  void B1Click(ModRecord* record) override { parts_.engine.B1Click(record); }
-  void B2Click(ModRecord* record) override { parts_.engine.B2Click(record); }
-  void DeleteClick(ModRecord* record) override { parts_.engine.DeleteClick(record); }
+  void B1Click(ModRecord* record) override { parts_.engine.Activate(record); }
+  void B2Click(ModRecord* record) override { parts_.engine.Deactivate(record); }
+  void DeleteClick(ModRecord* record) override { parts_.engine.Delete(record); }
   void GameChange(const std::string& set_name) override;
   void OtherClick() override;
   void Rebindss2modfiletype1Click() override;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/ui.h"
+#include "kernel/ui.h"
 
 class QLabel;
 class QProgressBar;

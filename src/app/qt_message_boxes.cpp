@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 
 namespace kovra {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 
-#include "app/ui.h"
+#include "kernel/ui.h"
 
 namespace kovra {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/secondary_window.h"
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 
 namespace kovra {
 

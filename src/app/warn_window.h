@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/ui.h"
+#include "kernel/ui.h"
 
 class QLabel;
 class QPushButton;

@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/context.h"
 #include "catalogue/mod_record.h"
+#include "kernel/context.h"
 
 namespace kovra {
 

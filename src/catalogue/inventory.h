@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/file_system.h"
 
 namespace kovra {

@@ -16,7 +16,7 @@ TEST_F(EngineTest, NewFileIsCopiedWithoutBackupAndTheModRecorded) {
   MakeMod(InProgram(""), "NewMod", {{"obj/new.bin", "new"}}, "[modName]\r\nNew Mod\r\n");
   catalogue.LoadMods();
   ModRecord& mod = Mod("newmod");
-  engine.B1Click(&mod);
+  engine.Activate(&mod);
 
   EXPECT_EQ(Game("obj/new.bin"), "new");
   EXPECT_TRUE(Backups().empty());
@@ -39,7 +39,7 @@ TEST_F(EngineTest, ReplacedGameFileIsBackedUpOnceAndLaterModsOverwriteTheCopy) {
   MakeMod(InProgram(""), "first", {{"obj/obj0.bin", "first"}});
   MakeMod(InProgram(""), "second", {{"OBJ/Obj0.BIN", "second"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("first"));
+  engine.Activate(&Mod("first"));
   EXPECT_EQ(Game("obj/obj0.bin"), "first");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
   EXPECT_TRUE(Logged("FileExists: ..\\obj\\obj0.bin"));
@@ -47,7 +47,7 @@ TEST_F(EngineTest, ReplacedGameFileIsBackedUpOnceAndLaterModsOverwriteTheCopy) {
 
   // The second mod conflicts; the user goes on.
   warning.answer = true;
-  engine.B1Click(&Mod("second"));
+  engine.Activate(&Mod("second"));
   EXPECT_EQ(warning.asked, std::vector<std::string>{"second"});
   EXPECT_EQ(Game("obj/obj0.bin"), "second");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
@@ -60,11 +60,11 @@ TEST_F(EngineTest, BackupKeepsTheNameOfTheFileAsSpelledOnDisk) {
   TakeInventory();
   MakeMod(InProgram(""), "m", {{"extra/caps.bin", "mod"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   EXPECT_EQ(Game("Extra/Caps.BIN.kovrabak"), "caps");
   EXPECT_EQ(Game("Extra/caps.bin"), "mod");
 
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("Extra/Caps.BIN"), "caps");
   EXPECT_FALSE(GameHas("Extra/caps.bin"));
   EXPECT_TRUE(Backups().empty());
@@ -73,7 +73,7 @@ TEST_F(EngineTest, BackupKeepsTheNameOfTheFileAsSpelledOnDisk) {
 TEST_F(EngineTest, MissingFoldersAreMadeWithTheirParents) {
   MakeMod(InProgram(""), "deep", {{"newdir/sub/deeper/a.bin", "a"}, {"newdir/b.bin", "b"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("deep"));
+  engine.Activate(&Mod("deep"));
   EXPECT_EQ(Game("newdir/sub/deeper/a.bin"), "a");
   EXPECT_EQ(Game("newdir/b.bin"), "b");
 }
@@ -84,7 +84,7 @@ TEST_F(EngineTest, ProgressRoundsHalvesToEven) {
   MakeMod(InProgram(""), "eight", files);
   catalogue.LoadMods();
   int pumps_before = pump.calls;
-  engine.B1Click(&Mod("eight"));
+  engine.Activate(&Mod("eight"));
   EXPECT_EQ(progress.positions, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
   EXPECT_GE(pump.calls - pumps_before, 9);  // once when shown, once after each file
 }
@@ -92,7 +92,7 @@ TEST_F(EngineTest, ProgressRoundsHalvesToEven) {
 TEST_F(EngineTest, ModWithoutFilesIsRecordedAndItsProgressOpensAndCloses) {
   MakeMod(InProgram(""), "empty", {});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("empty"));
+  engine.Activate(&Mod("empty"));
   EXPECT_TRUE(Mod("empty").active);
   EXPECT_EQ(progress.shows, 1);
   EXPECT_TRUE(progress.positions.empty());
@@ -103,12 +103,12 @@ TEST_F(EngineTest, CancelInTheConflictWarningChangesNothing) {
   MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "a"}});
   MakeMod(InProgram(""), "b", {{"obj/obj0.bin", "b"}}, "[modName]\r\nBee\r\n");
   catalogue.LoadMods();
-  engine.B1Click(&Mod("a"));
+  engine.Activate(&Mod("a"));
   auto before = GameFiles();
   view.enabled_calls.clear();
 
   warning.answer = false;
-  engine.B1Click(&Mod("b"));
+  engine.Activate(&Mod("b"));
   EXPECT_EQ(warning.asked, std::vector<std::string>{"Bee"});
   EXPECT_EQ(testing::Differences(GameFiles(), before), "");
   EXPECT_EQ(ActiveMods(), "a\r\n");
@@ -120,13 +120,13 @@ TEST_F(EngineTest, ReactivationDeactivatesFirstAndKeepsTheWindowDisabled) {
   MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "a"}, {"obj/new.bin", "n"}});
   MakeMod(InProgram(""), "b", {{"book/other.bin", "b"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("a"));
-  engine.B1Click(&Mod("b"));
+  engine.Activate(&Mod("a"));
+  engine.Activate(&Mod("b"));
   WriteDiskFile(InProgram("MODS/a/MOD/obj/new.bin"), "n2");  // the payload changed meanwhile
   view.enabled_calls.clear();
   progress.shows = 0;
 
-  engine.B1Click(&Mod("a"));
+  engine.Activate(&Mod("a"));
   EXPECT_EQ(ActiveMods(), "b\r\na\r\n");
   EXPECT_EQ(Game("obj/obj0.bin"), "a");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
@@ -141,7 +141,7 @@ TEST_F(EngineTest, ConfigurationModAppendsItsLinesAndCopiesNothing) {
   MakeMod(InProgram(""), "cfg", {{"obj/new.bin", "never copied"}}, "[user.cfg]\r\nA\r\nB\r\nC\r\n");
   WriteDiskFile(InGame("user.cfg"), "game line");  // no line end after its last line
   catalogue.LoadMods();
-  engine.B1Click(&Mod("cfg"));
+  engine.Activate(&Mod("cfg"));
   EXPECT_EQ(Game("user.cfg"), "game line\r\nC\r\nB\r\nA\r\n");
   EXPECT_FALSE(GameHas("obj/new.bin"));
   EXPECT_EQ(progress.shows, 0);
@@ -153,7 +153,7 @@ TEST_F(EngineTest, MissingUserCfgIsCreatedWithTheModsLines) {
   MakeMod(InProgram(""), "cfg", {}, "[user.cfg]\r\nA\r\n");
   std::filesystem::remove(InGame("user.cfg"));
   catalogue.LoadMods();
-  engine.B1Click(&Mod("cfg"));
+  engine.Activate(&Mod("cfg"));
   EXPECT_EQ(Game("user.cfg"), "A\r\n");
   EXPECT_TRUE(Logged("Unexpected: can't open user.cfg! - creating"));
 }
@@ -162,7 +162,7 @@ TEST_F(EngineTest, MissingActiveModRecordIsCreated) {
   std::filesystem::remove(InProgram("activemod.dta"));
   MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   EXPECT_EQ(ActiveMods(), "m\r\n");
   EXPECT_EQ(Item("m").state, kStateActive);
   EXPECT_EQ(Game("obj/new.bin"), "n");
@@ -172,14 +172,14 @@ TEST_F(EngineTest, ActiveModRecordWithoutLastLineEndGetsOne) {
   WriteDiskFile(InProgram("activemod.dta"), "ghost");
   MakeMod(InProgram(""), "m", {});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   EXPECT_EQ(ActiveMods(), "ghost\r\nm\r\n");
 }
 
 TEST_F(EngineTest, NullSelectionDoesNothing) {
-  engine.B1Click(nullptr);
-  engine.B2Click(nullptr);
-  engine.DeleteClick(nullptr);
+  engine.Activate(nullptr);
+  engine.Deactivate(nullptr);
+  engine.Delete(nullptr);
   EXPECT_TRUE(view.enabled_calls.empty());
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -10,20 +10,20 @@
 
 namespace kovra {
 
-void Engine::B2Click(ModRecord* record) {
+void Engine::Deactivate(ModRecord* record) {
   if (record && record->active) DeactivateMod(*record);
 }
 
 void Engine::DeactivateMod(ModRecord& record) {
-  Deactivate(record, /*enable_after=*/true);
+  TakeOut(record, /*enable_after=*/true);
 }
 
-void Engine::Deactivate(ModRecord& record, bool enable_after) {
+void Engine::TakeOut(ModRecord& record, bool enable_after) {
   ctx_.log.LogCall("B2");
   view_.SetMainEnabled(false);
   ctx_.log.LogScreen("DeActivating mod: " + record.name);
   if (record.userCfgCount > 0) {
-    DA_Special(record);
+    TakeFromUserCfg(record);
   } else {
     TakeFilesOut(record);
   }

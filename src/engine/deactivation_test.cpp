@@ -27,12 +27,12 @@ TEST_F(EngineTest, DeactivationRestoresBackupsDeletesNewFilesAndRemovesEmptiedFo
           "[modName]\r\nThe Mod\r\n");
   MakeMod(InProgram(""), "other", {{"book/keep.bin", "k"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
-  engine.B1Click(&Mod("other"));
+  engine.Activate(&Mod("m"));
+  engine.Activate(&Mod("other"));
   WriteDiskFile(InProgram("activemod.dta"), "m\r\nghost\r\nother\r\n");
   view.enabled_calls.clear();
 
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
   EXPECT_FALSE(GameHas("obj/new.bin"));
   EXPECT_TRUE(GameHas("obj/obj1.bin"));  // obj still holds game files and stays
@@ -62,9 +62,9 @@ TEST_F(EngineTest, DeactivationRestoresBackupsDeletesNewFilesAndRemovesEmptiedFo
 TEST_F(EngineTest, OriginalFileWhoseBackupIsLostStays) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   stdfs::remove(InGame("obj/obj0.bin.kovrabak"));
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), "m");
   EXPECT_TRUE(Logged("FileIsOriginal: ..\\obj\\obj0.bin"));
 }
@@ -74,8 +74,8 @@ TEST_F(EngineTest, WithoutInventoryNoFileWithoutBackupIsDeleted) {
   inventory.LoadOriginals(ctx);
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
-  engine.B2Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);  // backups are still put back
   EXPECT_EQ(Game("obj/new.bin"), "n");
   EXPECT_TRUE(Logged("Unexpected: no list of original files - ..\\obj\\new.bin is left in place."));
@@ -90,22 +90,22 @@ TEST_P(TwoModsTest, SameOriginalAndSameNewFileInEitherOrder) {
   MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "a0"}, {"obj/y.bin", "ay"}});
   MakeMod(InProgram(""), "b", {{"obj/obj0.bin", "b0"}, {"obj/y.bin", "by"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("a"));
+  engine.Activate(&Mod("a"));
   warning.answer = true;
-  engine.B1Click(&Mod("b"));
+  engine.Activate(&Mod("b"));
   EXPECT_EQ(Game("obj/obj0.bin"), "b0");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
   EXPECT_EQ(Game("obj/y.bin"), "by");
   EXPECT_EQ(Game("obj/y.bin.kovrabak"), "ay");
 
-  engine.B2Click(&Mod(first_a ? "a" : "b"));
+  engine.Deactivate(&Mod(first_a ? "a" : "b"));
   // Either way the game's file and a's copy of y come back, though the other mod stays.
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
   EXPECT_EQ(Game("obj/y.bin"), "ay");
   EXPECT_TRUE(Backups().empty());
   EXPECT_EQ(ActiveMods(), first_a ? "b\r\n" : "a\r\n");
 
-  engine.B2Click(&Mod(first_a ? "b" : "a"));
+  engine.Deactivate(&Mod(first_a ? "b" : "a"));
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
   EXPECT_TRUE(Logged("FileIsOriginal: ..\\obj\\obj0.bin"));
   EXPECT_FALSE(GameHas("obj/y.bin"));
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, TwoModsTest, ::testing::Bool(), [](const au
 TEST_F(EngineTest, LockedModFileKeepsItsBackupBesideIt) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   fs.FailCall(FsOp::kDeleteFile, 1);
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), "m");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
   EXPECT_TRUE(Logged("Unexpected: can't restore ..\\obj\\obj0.bin.kovrabak - the backup stays."));
@@ -135,11 +135,11 @@ TEST_F(EngineTest, EntriesLeavingTheGameFolderAreSkippedBothWays) {
                 "..\\victim.bin\r\n/abs.bin\r\nc:\\drive.bin\r\nobj\\..\\..\\victim.bin\r\n"
                 "obj\\fine.bin\r\n");
   catalogue.LoadMods();
-  engine.B1Click(&Mod("evil"));
+  engine.Activate(&Mod("evil"));
   EXPECT_EQ(Game("obj/fine.bin"), "f");
   EXPECT_TRUE(Logged("Unexpected: ..\\victim.bin would leave the game folder - skipped."));
   EXPECT_TRUE(Logged("Unexpected: c:\\drive.bin would leave the game folder - skipped."));
-  engine.B2Click(&Mod("evil"));
+  engine.Deactivate(&Mod("evil"));
   EXPECT_FALSE(GameHas("obj/fine.bin"));
   EXPECT_EQ(testing::ReadDiskFile(dir / "victim.bin"), "outside");
   EXPECT_FALSE(testing::DiskExists(dir / "victim.bin.kovrabak"));
@@ -149,12 +149,12 @@ TEST_F(EngineTest, StaleFileListLeavesTheGameFileInItsBackupUntilDeactivation) {
   MakeMod(InProgram(""), "stale", {});
   WriteDiskFile(InProgram("MODS/stale/files.dta"), "obj\\gone.bin\r\nobj\\obj0.bin\r\n");
   catalogue.LoadMods();
-  engine.B1Click(&Mod("stale"));
+  engine.Activate(&Mod("stale"));
   EXPECT_FALSE(GameHas("obj/obj0.bin"));
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
   EXPECT_TRUE(
       Logged("Unexpected: can't copy MODS\\stale\\MOD\\obj\\gone.bin to ..\\obj\\gone.bin"));
-  engine.B2Click(&Mod("stale"));
+  engine.Deactivate(&Mod("stale"));
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
   EXPECT_TRUE(Backups().empty());
 }
@@ -164,8 +164,8 @@ TEST_F(EngineTest, TargetThatIsAFolderIsNeitherBackedUpNorReplaced) {
   TakeInventory();
   MakeMod(InProgram(""), "m", {{"obj/thing", "not a folder"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
-  engine.B2Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/thing/inside.bin"), "game");
   EXPECT_TRUE(Backups().empty());
 }
@@ -173,7 +173,7 @@ TEST_F(EngineTest, TargetThatIsAFolderIsNeitherBackedUpNorReplaced) {
 TEST_F(EngineTest, InactiveModIsNotDeactivated) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
   catalogue.LoadMods();
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_TRUE(view.enabled_calls.empty());
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
 }
@@ -183,9 +183,9 @@ TEST_F(EngineTest, InactiveModIsNotDeactivated) {
 TEST_F(EngineTest, ConfigurationModLinesLeaveUserCfgByExactWholeLines) {
   MakeMod(InProgram(""), "cfg", {}, "[user.cfg]\r\nA\r\nB\r\n");
   catalogue.LoadMods();
-  engine.B1Click(&Mod("cfg"));
+  engine.Activate(&Mod("cfg"));
   WriteDiskFile(InGame("user.cfg"), "keep\r\nA\r\n\r\nA\r\na\r\nA \r\nB\nother\r\nB\r\n");
-  engine.B2Click(&Mod("cfg"));
+  engine.Deactivate(&Mod("cfg"));
   EXPECT_EQ(Game("user.cfg"), "keep\r\na\r\nA \r\nother\r\n");
   EXPECT_TRUE(Logged("##Call: DA_Special:cfg"));
   EXPECT_EQ(ActiveMods(), "");
@@ -208,11 +208,11 @@ TEST_P(UserCfgFaultTest, UserCfgIsNeverLost) {
   const UserCfgFault& c = GetParam();
   MakeMod(InProgram(""), "cfg", {}, "[user.cfg]\r\nA\r\n");
   catalogue.LoadMods();
-  engine.B1Click(&Mod("cfg"));
+  engine.Activate(&Mod("cfg"));
   WriteDiskFile(InGame("user.cfg"), "keep\r\nA\r\n");
   if (c.remove_file) stdfs::remove(InGame("user.cfg"));
   if (c.fail != FsOp::kCount) fs.FailCall(c.fail, 1);
-  engine.B2Click(&Mod("cfg"));
+  engine.Deactivate(&Mod("cfg"));
   EXPECT_TRUE(Logged(c.log_line)) << c.log_line;
   EXPECT_EQ(Game("user.cfg"), c.user_cfg_after);
   EXPECT_FALSE(Mod("cfg").active);  // the deactivation goes on all the same
@@ -232,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, ActiveModRecordThatCannotBeRewrittenIsReported) {
   MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   fs.FailCall(FsOp::kWriteFile, 1);
-  engine.B2Click(&Mod("m"));
+  engine.Deactivate(&Mod("m"));
   EXPECT_EQ(screen.lines.front(), "Unexpected: Ou... fuck! activemod.dta rebuild failing...");
   EXPECT_EQ(ActiveMods(), "m\r\n");
   EXPECT_TRUE(Mod("m").active);  // the refresh reads what the file holds
@@ -266,7 +266,7 @@ TEST_F(MixedCaseGameTest, RoundTripLeavesTheGameAsItWas) {
                    {{"obj/obj0.bin", "mod obj0"}, {"obj/new.bin", "new"}, {"BITMAP/x.pcx", "x"}});
   catalogue.LoadMods();
 
-  engine.B1Click(&Mod("caps mod"));
+  engine.Activate(&Mod("caps mod"));
   EXPECT_EQ(Game("Obj/obj0.bin"), "mod obj0");
   EXPECT_EQ(Game("Obj/obj0.bin.kovrabak"), before.at("Obj/obj0.bin"));
   EXPECT_EQ(Game("Obj/new.bin"), "new");
@@ -274,7 +274,7 @@ TEST_F(MixedCaseGameTest, RoundTripLeavesTheGameAsItWas) {
   EXPECT_FALSE(GameHas("obj"));
   EXPECT_FALSE(GameHas("bitmap"));
 
-  engine.B2Click(&Mod("caps mod"));
+  engine.Deactivate(&Mod("caps mod"));
   EXPECT_EQ(testing::Differences(GameFiles(), before), "");
   EXPECT_TRUE(GameHas("Obj"));  // still holds game files
 }
@@ -297,10 +297,10 @@ TEST_F(EngineTest, ListLinesSpelledAnotherWayStillKeepTheGamesFile) {
     WriteDiskFile(InProgram("MODS/b/files.dta"), std::string(spelling) + "\r\n");
     catalogue.LoadMods();
     EXPECT_EQ(Mod("b").files, std::vector<std::string>{"obj\\obj0.bin"});
-    engine.B1Click(&Mod("a"));
-    engine.B1Click(&Mod("b"));
-    engine.B2Click(&Mod("a"));
-    engine.B2Click(&Mod("b"));
+    engine.Activate(&Mod("a"));
+    engine.Activate(&Mod("b"));
+    engine.Deactivate(&Mod("a"));
+    engine.Deactivate(&Mod("b"));
     EXPECT_EQ(Game("obj/obj0.bin"), original) << spelling;
     std::filesystem::remove_all(InProgram("MODS/b"));
   }
@@ -310,10 +310,10 @@ TEST_F(EngineTest, ModFilesNeverReachKovrasOwnFolder) {
   const std::string inventory = testing::ReadDiskFile(InProgram("files.dta"));
   fixture::MakeMod(InProgram(""), "evil", {{"kovra/files.dta", "shock2.exe\r\n"}});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("evil"));
+  engine.Activate(&Mod("evil"));
   EXPECT_EQ(testing::ReadDiskFile(InProgram("files.dta")), inventory);
   EXPECT_TRUE(Logged("Unexpected: kovra\\files.dta would reach Kovra's own folder - skipped."));
-  engine.B2Click(&Mod("evil"));
+  engine.Deactivate(&Mod("evil"));
   EXPECT_EQ(testing::ReadDiskFile(InProgram("files.dta")), inventory);
 }
 

@@ -42,7 +42,7 @@ void DeleteTree(FileSystem& fs, const std::string& folder) {
 
 }  // namespace
 
-void Engine::DeleteClick(ModRecord* record) {
+void Engine::Delete(ModRecord* record) {
   ctx_.log.LogCall("DeleteClick");
   if (!record) return;
   const std::string caption = CaptionOf(*record);

@@ -21,7 +21,7 @@ TEST_P(DeleteQuestionTest, OnlyYesDeletes) {
   MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}}, "[modName]\r\nNice\r\n");
   catalogue.LoadMods();
   if (GetParam()) boxes.answers.push_back(*GetParam());
-  engine.DeleteClick(&Mod("m"));
+  engine.Delete(&Mod("m"));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "yes-no-cancel");
   EXPECT_EQ(boxes.shown[0].caption, "Deleting mod : Nice");
@@ -46,10 +46,10 @@ TEST_F(EngineTest, DeletingAnActiveModRestoresTheGameFirst) {
           "[modName]\r\nShown\r\n");
   MakeMod(InProgram(""), "keep", {});
   catalogue.LoadMods();
-  engine.B1Click(&Mod("a mod"));
+  engine.Activate(&Mod("a mod"));
   screen.lines.clear();
   boxes.answers.push_back(Answer::kYes);
-  engine.DeleteClick(&Mod("a mod"));
+  engine.Delete(&Mod("a mod"));
 
   EXPECT_EQ(boxes.shown[0].text, "This will completly delete this ACTIVE mod. Are you sure?");
   EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
@@ -70,7 +70,7 @@ TEST_F(EngineTest, DeletingTheLastModClearsTheDetails) {
   MakeMod(InProgram(""), "only", {});
   catalogue.LoadMods();
   boxes.answers.push_back(Answer::kYes);
-  engine.DeleteClick(&Mod("only"));
+  engine.Delete(&Mod("only"));
   EXPECT_TRUE(catalogue.items().empty());
   EXPECT_EQ(view.top_selections, 0);
   EXPECT_EQ(view.selected.back(), nullptr);
@@ -81,7 +81,7 @@ TEST_F(EngineTest, UndeletableFileKeepsTheModFolderButTheModLeavesTheList) {
   catalogue.LoadMods();
   boxes.answers.push_back(Answer::kYes);
   fs.FailCall(FsOp::kDeleteFile, 1);
-  engine.DeleteClick(&Mod("m"));
+  engine.Delete(&Mod("m"));
   EXPECT_TRUE(catalogue.items().empty());
   EXPECT_TRUE(DiskExists(InProgram("MODS/m")));
 }

@@ -29,7 +29,7 @@ void Engine::Refresh(ModRecord* record) {
   view_.MainSelect(record);
 }
 
-void Engine::B1Click(ModRecord* record) {
+void Engine::Activate(ModRecord* record) {
   ctx_.log.LogCall("B1");
   if (!record) return;
   view_.SetMainEnabled(false);
@@ -37,7 +37,7 @@ void Engine::B1Click(ModRecord* record) {
     view_.SetMainEnabled(true);
     return;
   }
-  if (record->active) Deactivate(*record, /*enable_after=*/false);
+  if (record->active) TakeOut(*record, /*enable_after=*/false);
   ctx_.log.LogScreen("Activating mod: " + record->name);
   // The name builds the payload path; one that is not a plain folder name could reach
   // anywhere. Without its record, a mod whose files are in the game would show as not active
@@ -57,7 +57,7 @@ void Engine::B1Click(ModRecord* record) {
   }
   record->active = true;
   if (record->userCfgCount > 0) {
-    A_Special(*record);
+    AppendToUserCfg(*record);
   } else {
     CopyFilesIn(*record);
   }

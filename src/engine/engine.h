@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/main_view.h"
-#include "app/ui.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
 #include "catalogue/mod_record.h"
+#include "kernel/context.h"
+#include "kernel/main_view.h"
+#include "kernel/ui.h"
 
 namespace kovra {
 
@@ -26,9 +26,9 @@ class Engine {
   /// conflicts with active mods; an active mod is deactivated and then activated afresh. The
   /// mod is recorded in activemod.dta before the game folder is touched, and not touched at
   /// all when the record cannot be written. The main window stays disabled throughout.
-  void B1Click(ModRecord* record);
+  void Activate(ModRecord* record);
   /// "&DeactivateMod" for the selected record; nothing for null or a mod that is not active.
-  void B2Click(ModRecord* record);
+  void Deactivate(ModRecord* record);
   /// Takes a mod out of the game: each of its files is put back from its backup, left when it
   /// is one of the game's original files, or deleted; emptied folders go; a configuration mod
   /// has its lines taken out of user.cfg. Then activemod.dta is rewritten without the mod and
@@ -36,7 +36,7 @@ class Engine {
   void DeactivateMod(ModRecord& record);
   /// "Delete mod": asks (Cancel is the default), deactivates an active mod, takes it out of
   /// the list and deletes its folder under MODS.
-  void DeleteClick(ModRecord* record);
+  void Delete(ModRecord* record);
   /// Deletes `folder` (a path ending in "\") with everything in it, but only when it lies
   /// below the program folder however the path is spelled; links are deleted, never followed.
   /// Failures are skipped silently.
@@ -45,14 +45,14 @@ class Engine {
   /// `what` all the same (No is the default).
   bool ConfirmAllDeactivated(const std::string& what);
   /// Appends a configuration mod's lines to the game's user.cfg (replacing it atomically).
-  void A_Special(ModRecord& record);
+  void AppendToUserCfg(ModRecord& record);
   /// Takes a configuration mod's lines (and every empty line) out of the game's user.cfg
   /// (replacing it atomically; it is left as it was when that cannot be done).
-  void DA_Special(ModRecord& record);
+  void TakeFromUserCfg(ModRecord& record);
 
  private:
   /// DeactivateMod; `enable_after` is false for the first half of a re-activation.
-  void Deactivate(ModRecord& record, bool enable_after);
+  void TakeOut(ModRecord& record, bool enable_after);
   /// Adds the mod's name to activemod.dta (creating it when missing). False when it cannot.
   bool RecordActive(const ModRecord& record);
   /// Rewrites activemod.dta from the catalogue's active flags.

@@ -36,7 +36,7 @@ class Scene : public EngineWorld {
                   "..\\victim.bin\r\nnewdir\\sub\\deep.bin\r\n");
     catalogue.LoadMods();
     warning.answer = true;
-    engine.B1Click(&Mod("alpha"));
+    engine.Activate(&Mod("alpha"));
   }
 
   /// The original files that are not at their place with their content, and (when
@@ -74,7 +74,7 @@ TEST_P(FaultTest, AnyFailureDuringActivationIsUndoneByDeactivation) {
     Scene scene;
     Arm(scene.fs, GetParam(), k);
     int failures = scene.fs.failures();
-    scene.engine.B1Click(&scene.Mod("beta"));
+    scene.engine.Activate(&scene.Mod("beta"));
     bool failed = scene.fs.failures() > failures;
     scene.fs.Reset();
 
@@ -95,7 +95,7 @@ TEST_P(FaultTest, AnyFailureDuringDeactivationKeepsEachOriginalInPlaceOrInItsBac
   for (;; ++k) {
     SCOPED_TRACE("failing operation " + std::to_string(k));
     Scene scene;
-    scene.engine.B1Click(&scene.Mod("beta"));
+    scene.engine.Activate(&scene.Mod("beta"));
     Arm(scene.fs, GetParam(), k);
     int failures = scene.fs.failures();
     scene.engine.DeactivateMod(scene.Mod("beta"));
@@ -104,7 +104,7 @@ TEST_P(FaultTest, AnyFailureDuringDeactivationKeepsEachOriginalInPlaceOrInItsBac
     EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/true), "");
 
     // Activating and deactivating the mod again on a healthy disk puts every original back.
-    scene.engine.B1Click(&scene.Mod("beta"));
+    scene.engine.Activate(&scene.Mod("beta"));
     scene.engine.DeactivateMod(scene.Mod("beta"));
     EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/false), "");
     EXPECT_TRUE(scene.Backups().empty());
@@ -127,7 +127,7 @@ TEST_P(UnrecordableTest, ActivationThatCannotBeRecordedLeavesTheGameAlone) {
   catalogue.LoadMods();
   auto before = GameFiles();
   fs.FailCall(GetParam(), 1);
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   EXPECT_EQ(testing::Differences(GameFiles(), before), "");
   EXPECT_EQ(ActiveMods(), "ghost\r\n");
   EXPECT_FALSE(Mod("m").active);
@@ -148,7 +148,7 @@ TEST_F(EngineTest, FileThatCannotBeBackedUpIsNotOverwritten) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
   catalogue.LoadMods();
   fs.FailCall(FsOp::kMoveFile, 1);
-  engine.B1Click(&Mod("m"));
+  engine.Activate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
   EXPECT_EQ(Game("obj/new.bin"), "n");  // the walk goes on
   EXPECT_TRUE(

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
 #include "engine/engine.h"
 #include "fixture/game_fixture.h"
+#include "kernel/context.h"
 #include "platform/faulty_file_system.h"
 #include "platform/posix_file_system.h"
 #include "support/fake_main_view.h"

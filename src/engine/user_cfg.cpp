@@ -9,7 +9,7 @@
 
 namespace kovra {
 
-void Engine::A_Special(ModRecord& record) {
+void Engine::AppendToUserCfg(ModRecord& record) {
   ctx_.log.LogCall("A_Special:" + record.name);
   FileSystem& fs = ctx_.fs;
   std::string bytes;
@@ -34,7 +34,7 @@ void Engine::A_Special(ModRecord& record) {
   fs.TakePendingError();
 }
 
-void Engine::DA_Special(ModRecord& record) {
+void Engine::TakeFromUserCfg(ModRecord& record) {
   ctx_.log.LogCall("DA_Special:" + record.name);
   FileSystem& fs = ctx_.fs;
   std::optional<std::string> old = fs.ReadFile(kUserCfg);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "kernel/context.h"
 
 namespace kovra {
 

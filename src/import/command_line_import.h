@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/context.h"
 #include "import/extractor.h"
+#include "kernel/context.h"
 
 namespace kovra {
 

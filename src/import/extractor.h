@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/context.h"
-#include "app/ui.h"
 #include "import/rar_binding.h"
+#include "kernel/context.h"
+#include "kernel/ui.h"
 
 namespace kovra {
 

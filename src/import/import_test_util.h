@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/posix_file_system.h"
 #include "support/fakes.h"
 

@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 
 namespace kovra {
 namespace {

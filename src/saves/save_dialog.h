@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "saves/save_sets.h"
 #include "saves/set_manager.h"
 

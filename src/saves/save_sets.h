@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/file_system.h"
 
 namespace kovra {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/log.h"
 #include "fixture/game_fixture.h"
+#include "kernel/context.h"
+#include "kernel/log.h"
 #include "platform/posix_file_system.h"
 #include "support/fakes.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/xdg_desktop.h"
 
 namespace kovra {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/xdg_desktop.h"
 
 namespace kovra {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "app/options.h"
+#include "kernel/context.h"
+#include "kernel/options.h"
 #include "setup/installation_hooks.h"
 
 namespace kovra {

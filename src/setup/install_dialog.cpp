@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 #include "platform/names.h"
 #include "setup/game_search.h"
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/game_places.h"
 #include "platform/shell.h"
 #include "setup/first_run_install.h"

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "app/startup.h"
 #include "catalogue/catalogue.h"
 #include "fixture/game_fixture.h"
 #include "platform/posix_file_system.h"
 #include "platform/text_file.h"
+#include "program/startup.h"
 #include "setup/game_preparation.h"
 #include "setup/setup_test_fakes.h"
 #include "support/fakes.h"

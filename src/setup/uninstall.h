@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "app/main_view.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
+#include "kernel/context.h"
+#include "kernel/main_view.h"
 #include "platform/trash.h"
 #include "setup/installation_hooks.h"
 

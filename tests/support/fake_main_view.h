@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/main_view.h"
+#include "kernel/main_view.h"
 
 namespace kovra::testing {
 

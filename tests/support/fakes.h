@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui.h"
+#include "kernel/ui.h"
 
 namespace kovra::testing {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
 #include "fixture/game_fixture.h"
+#include "kernel/context.h"
 #include "platform/posix_file_system.h"
 #include "support/fakes.h"
 

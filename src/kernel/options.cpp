@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "kernel/options.h"
 
 #include <charconv>
 

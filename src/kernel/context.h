@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/log.h"
-#include "app/ui.h"
+#include "kernel/log.h"
+#include "kernel/ui.h"
 #include "platform/file_system.h"
 
 namespace kovra {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/context.h"
-#include "app/log.h"
-#include "app/options.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
+#include "kernel/context.h"
+#include "kernel/log.h"
+#include "kernel/options.h"
 #include "platform/posix_file_system.h"
 #include "saves/save_sets.h"
 

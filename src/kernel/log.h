@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui.h"
+#include "kernel/ui.h"
 #include "platform/file_system.h"
 
 namespace kovra {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/main_view.h"
-#include "app/options.h"
 #include "catalogue/inventory.h"
+#include "kernel/context.h"
+#include "kernel/main_view.h"
+#include "kernel/options.h"
 
 namespace kovra {
 

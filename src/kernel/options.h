@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/context.h"
+#include "kernel/context.h"
 
 namespace kovra {
 

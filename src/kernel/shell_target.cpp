@@ -1,4 +1,4 @@
-#include "app/shell_target.h"
+#include "kernel/shell_target.h"
 
 #include "platform/path.h"
 

@@ -1,4 +1,4 @@
-#include "app/text_convert.h"
+#include "kernel/text_convert.h"
 
 #include <QFile>
 #include <QStringDecoder>

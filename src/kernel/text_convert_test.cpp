@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "kernel/text_convert.h"
 
-#include "app/text_convert.h"
+#include <gtest/gtest.h>
 
 namespace kovra {
 namespace {
