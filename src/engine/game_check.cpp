@@ -1,0 +1,212 @@
+#include "engine/game_check.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/game_paths.h"
+#include "platform/path.h"
+#include "platform/text_file.h"
+
+namespace kovra {
+namespace {
+
+// The active mods placing each file (folded path), in catalogue order.
+using PlacedBy = std::unordered_map<std::string, std::vector<const ModRecord*>>;
+
+std::string ShownPath(std::string_view relative) {
+  return NativePath(relative);
+}
+
+bool EndsWithBackupSuffix(const std::string& name) {
+  return name.size() > kBackupSuffix.size() &&
+         FoldCase(std::string_view(name).substr(name.size() - kBackupSuffix.size())) ==
+             kBackupSuffix;
+}
+
+std::string NameList(const std::vector<const ModRecord*>& mods) {
+  std::string names;
+  for (const ModRecord* mod : mods) names += (names.empty() ? "" : ", ") + mod->name;
+  return names;
+}
+
+class GameCheck {
+ public:
+  GameCheck(Context& ctx, const Catalogue& catalogue) : ctx_(ctx), catalogue_(catalogue) {}
+
+  std::vector<GameProblem> Run(const std::vector<std::string>& unlisted_folders) {
+    CheckActiveRecord();
+    IndexPlacedFiles();
+    CheckModFiles();
+    CheckOriginals(unlisted_folders);
+    CheckCfgLines();
+    CheckBackups();
+    ctx_.fs.TakePendingError();
+    return std::move(problems_);
+  }
+
+ private:
+  void Add(const char* kind, std::string_view path, std::string detail) {
+    problems_.push_back({kind, ShownPath(path), std::move(detail)});
+  }
+
+  // A skipped file (outside the game folder, or in Kovra's own) is never placed by activation.
+  bool IsPlaceable(const std::string& file) const {
+    return IsSafeRelativePath(file) && !ReachesProgramFolder(file, ctx_.folders.program);
+  }
+
+  void CheckActiveRecord() {
+    std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, kActiveModsFile);
+    ctx_.fs.TakePendingError();
+    if (!lines) return;
+    std::unordered_set<std::string> known;
+    for (const ModItem& item : catalogue_.items()) known.insert(item.record->name);
+    for (const std::string& line : *lines) {
+      if (line.empty() || known.count(FoldCase(Cut255(line))) > 0) continue;
+      Add(kProblemMissingMod, BaseName(ctx_.folders.program) + "\\MODS\\" + line,
+          "activemod.dta names the mod " + line + ", which is not in MODS");
+    }
+  }
+
+  void IndexPlacedFiles() {
+    for (const ModItem& item : catalogue_.items()) {
+      const ModRecord& record = *item.record;
+      if (!record.active || record.userCfgCount > 0) continue;
+      for (const std::string& file : record.files) {
+        if (!IsPlaceable(file)) continue;
+        std::vector<const ModRecord*>& mods = placed_by_[FoldCase(file)];
+        if (mods.empty() || mods.back() != &record) mods.push_back(&record);
+      }
+    }
+  }
+
+  bool SameBytes(const std::string& game_file, const std::string& mod_copy) {
+    FileSystem& fs = ctx_.fs;
+    if (fs.Stat(game_file).size != fs.Stat(mod_copy).size) return false;
+    std::optional<std::string> in_game = fs.ReadFile(game_file);
+    std::optional<std::string> in_mod = fs.ReadFile(mod_copy);
+    fs.TakePendingError();
+    return in_game && in_mod && *in_game == *in_mod;
+  }
+
+  // Each placed file once, against the copies of every active mod placing it.
+  void CheckModFiles() {
+    for (const ModItem& item : catalogue_.items()) {
+      const ModRecord& record = *item.record;
+      if (!record.active || record.userCfgCount > 0) continue;
+      for (const std::string& file : record.files) {
+        if (!IsPlaceable(file)) continue;
+        const std::string key = FoldCase(file);
+        if (!checked_.insert(key).second) continue;
+        const std::vector<const ModRecord*>& mods = placed_by_[key];
+        const std::string target = GameTarget(file);
+        if (!ctx_.fs.FileExists(target)) {
+          Add(kProblemMissingModFile, file,
+              "a file of the active mod " + NameList(mods) + " is not in the game folder");
+          continue;
+        }
+        bool equal = std::any_of(mods.begin(), mods.end(), [&](const ModRecord* mod) {
+          return SameBytes(target, PayloadFolder(mod->name) + file);
+        });
+        if (equal) {
+          in_place_.insert(key);
+        } else {
+          Add(kProblemChangedModFile, file,
+              (mods.size() == 1 ? "differs from the copy of the active mod "
+                                : "differs from the copies of the active mods ") +
+                  NameList(mods));
+        }
+      }
+    }
+  }
+
+  void CheckOriginals(const std::vector<std::string>& unlisted_folders) {
+    std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, "files.dta");
+    ctx_.fs.TakePendingError();
+    std::unordered_set<std::string> unlisted;
+    for (const std::string& folder : unlisted_folders) unlisted.insert(FoldCase(folder));
+    size_t originals = 0;
+    for (const std::string& line : lines ? *lines : std::vector<std::string>{}) {
+      const std::string file = FoldCase(NormalizeRelativePath(line));
+      if (file.empty() || !IsSafeRelativePath(file)) continue;
+      ++originals;
+      std::vector<std::string> parts = SplitPath(file);
+      if (parts.size() > 1 && unlisted.count(parts.front()) > 0) continue;
+      const std::string target = GameTarget(file);
+      if (ctx_.fs.FileExists(target + std::string(kBackupSuffix))) continue;
+      // A mod's copy in place hides the original, which then lives on only in its backup.
+      auto placed = placed_by_.find(file);
+      if (placed != placed_by_.end() && in_place_.count(file) > 0) {
+        Add(kProblemMissingOriginal, file,
+            "an original game file replaced by the active mod " + NameList(placed->second) +
+                " has no backup");
+      } else if (!ctx_.fs.FileExists(target)) {
+        Add(kProblemMissingOriginal, file, "an original game file is missing");
+      }
+    }
+    if (originals == 0) {
+      Add(kProblemNoInventory, BaseName(ctx_.folders.program) + "\\files.dta",
+          "the list of the game's original files is missing or empty, so they cannot be checked");
+    }
+  }
+
+  void CheckCfgLines() {
+    std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, kUserCfg);
+    ctx_.fs.TakePendingError();
+    std::unordered_set<std::string> present;
+    if (lines) present.insert(lines->begin(), lines->end());
+    for (const ModItem& item : catalogue_.items()) {
+      const ModRecord& record = *item.record;
+      if (!record.active || record.userCfgCount <= 0) continue;
+      for (auto line = record.userCfgLines.rbegin(); line != record.userCfgLines.rend(); ++line) {
+        if (line->empty() || present.count(*line) > 0) continue;
+        Add(kProblemMissingCfgLine, "user.cfg",
+            "the line \"" + *line + "\" of the active mod " + record.name + " is missing");
+      }
+    }
+  }
+
+  // Walks the game folder but Kovra's own; links are files here, never followed.
+  void FindBackups(const std::string& prefix, std::vector<std::string>& found) {
+    const std::string own = FoldCase(BaseName(ctx_.folders.program));
+    for (const DirEntry& entry : ctx_.fs.List(prefix.empty() ? ".." : GameTarget(prefix))) {
+      if (prefix.empty() && FoldCase(entry.name) == own) continue;
+      if (entry.IsFolder()) {
+        FindBackups(prefix + entry.name + "\\", found);
+      } else if (EndsWithBackupSuffix(entry.name)) {
+        found.push_back(prefix + entry.name);
+      }
+    }
+  }
+
+  void CheckBackups() {
+    std::vector<std::string> backups;
+    FindBackups("", backups);
+    std::sort(backups.begin(), backups.end());
+    for (const std::string& backup : backups) {
+      const std::string kept = BackedUpPath(backup);
+      if (placed_by_.count(FoldCase(kept)) > 0) continue;
+      Add(kProblemStrayBackup, backup,
+          "a backup of " + ShownPath(kept) + ", but no active mod places that file");
+    }
+  }
+
+  Context& ctx_;
+  const Catalogue& catalogue_;
+  PlacedBy placed_by_;
+  std::unordered_set<std::string> checked_;
+  /// Placed files whose bytes are those of an active mod's copy.
+  std::unordered_set<std::string> in_place_;
+  std::vector<GameProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<GameProblem> CheckGameFolder(Context& ctx, const Catalogue& catalogue,
+                                         const std::vector<std::string>& unlisted_folders) {
+  ctx.log.LogCall("CheckGameFolder");
+  return GameCheck(ctx, catalogue).Run(unlisted_folders);
+}
+
+}  // namespace kovra
