@@ -1,5 +1,6 @@
 // Kovra's program entry: one copy per user, the windows created once, the start-up, the
-// message loop, and the exit step. Every path ends the process with code 0.
+// message loop, and the exit step. Every path ends the process with code 0, except the command
+// line's.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
 #include "program/application.h"
+#include "program/run_command_line.h"
 #include "program/startup.h"
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
@@ -29,6 +31,8 @@
 
 int main(int argc, char** argv) {
   using namespace kovra;
+  // Commands (long options) run without a window and need no display.
+  if (HasCommandOption(argc, argv)) return RunCommandLine(argc, argv);
   // A refused second copy shows its box and ends before any window or the log exists, so
   // the running copy's log stays untouched.
   SingleInstance instance;

@@ -1,23 +1,13 @@
 #include "app/program_commands.h"
 
+#include "program/installation_wiring.h"
 #include "setup/file_type_binding.h"
 
 namespace kovra {
 
 InstallationHooks MakeInstallationHooks(Application& app, Extractor& extractor, Engine& engine,
                                         MainWindow& window) {
-  InstallationHooks hooks;
-  hooks.extract = [&extractor](const std::string& archive, const std::string& target) {
-    return extractor.MyExtract(archive, target);
-  };
-  hooks.set_replace_answer = [&extractor](int answer) { extractor.SetReplaceAnswer(answer); };
-  hooks.deactivate_mod = [&engine](ModRecord& record) { engine.DeactivateMod(record); };
-  hooks.delete_all = [&engine](const std::string& folder) { engine.DeleteAll(folder); };
-  hooks.confirm_all_deactivated = [&engine](const std::string& what) {
-    return engine.ConfirmAllDeactivated(what);
-  };
-  hooks.current_save_set = [&app] { return app.saves.CurrentSaveSet(); };
-  hooks.free_rar_module = [&extractor] { extractor.FreeUnRarLib(); };
+  InstallationHooks hooks = MakeCoreInstallationHooks(app, extractor, engine);
   hooks.hide_main_window = [&window] { window.hide(); };
   return hooks;
 }

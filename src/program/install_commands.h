@@ -1,0 +1,24 @@
+// The command line's commands that bring things in: --setup and --import.
+#pragma once
+
+#include <string>
+
+#include "platform/xdg_desktop.h"
+#include "program/command_session.h"
+
+namespace kovra {
+
+/// From the distribution folder (the setup marker beside the executable): installs Kovra
+/// into GAME_FOLDER/KOVRA as the setup dialog's Setup does, with no question, then runs the
+/// new installation's start-up, which prepares the game. `start_folder` resolves a relative
+/// GAME_FOLDER.
+int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string& start_folder);
+
+/// Imports the archive PATH (relative to `start_folder`) through the window's command-line
+/// import; an unpacked mod folder goes to ImportModFolder. Prints the new mod's folder name.
+int ImportCommand(CommandSession& session, const std::string& start_folder);
+
+/// Imports an unpacked mod folder (absolute path). Not supported yet: says so and fails.
+int ImportModFolder(CommandSession& session, const std::string& folder);
+
+}  // namespace kovra

@@ -1,0 +1,108 @@
+#include "program/mod_commands.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/path.h"
+#include "platform/text_file.h"
+
+namespace kovra {
+namespace {
+
+// The mod named on the command line, or null after saying that there is none.
+ModRecord* NamedMod(CommandSession& session) {
+  const std::string& name = session.command.argument;
+  ModRecord* record = FindMod(session.app.catalogue, name);
+  if (!record) session.err << "There is no mod named " << name << " in MODS.\n";
+  return record;
+}
+
+}  // namespace
+
+std::vector<ModListing> ListMods(const Catalogue& catalogue) {
+  // The mods placing each file, as the conflict test sees it: paths compared as listed.
+  std::unordered_map<std::string_view, std::vector<size_t>> placed_by;
+  const std::vector<ModItem>& items = catalogue.items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].record->active) continue;
+    for (const std::string& file : items[i].record->files) {
+      std::vector<size_t>& mods = placed_by[file];
+      if (mods.empty() || mods.back() != i) mods.push_back(i);
+    }
+  }
+  std::vector<ModListing> listings;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ModRecord& record = *items[i].record;
+    std::vector<bool> shares(items.size(), false);
+    for (const std::string& file : record.files) {
+      auto found = placed_by.find(file);
+      if (found == placed_by.end()) continue;
+      for (size_t mod : found->second) {
+        if (mod != i) shares[mod] = true;
+      }
+    }
+    ModListing listing{record.name, items[i].caption, record.active, {}};
+    for (size_t mod = 0; mod < items.size(); ++mod) {
+      if (shares[mod]) listing.conflicts.push_back(items[mod].record->name);
+    }
+    listings.push_back(std::move(listing));
+  }
+  return listings;
+}
+
+ModRecord* FindMod(Catalogue& catalogue, std::string_view name) {
+  const std::string wanted = Cut255(FoldCase(name));
+  for (ModItem& item : catalogue.items()) {
+    if (item.record->name == wanted) return item.record.get();
+  }
+  return nullptr;
+}
+
+int ListCommand(CommandSession& session) {
+  std::vector<ModListing> mods = ListMods(session.app.catalogue);
+  if (session.command.json) {
+    session.out << ModsJson(mods);
+    return session.Status(true);
+  }
+  size_t width = 0;
+  for (const ModListing& mod : mods) width = std::max(width, mod.name.size());
+  for (const ModListing& mod : mods) {
+    std::string line = mod.name + std::string(width - mod.name.size() + 2, ' ') +
+                       (mod.active ? "active    " : "inactive  ") + mod.caption;
+    for (size_t i = 0; i < mod.conflicts.size(); ++i) {
+      line += (i == 0 ? "  (conflicts with: " : ", ") + mod.conflicts[i];
+    }
+    if (!mod.conflicts.empty()) line += ")";
+    session.out << line << "\n";
+  }
+  return session.Status(true);
+}
+
+int ActivateCommand(CommandSession& session) {
+  ModRecord* record = NamedMod(session);
+  if (!record) return kExitFailed;
+  session.engine.Activate(record);
+  return session.Status(record->active);
+}
+
+int DeactivateCommand(CommandSession& session) {
+  ModRecord* record = NamedMod(session);
+  if (!record) return kExitFailed;
+  if (!record->active) {
+    session.err << "The mod " << record->name << " is not active.\n";
+    return kExitDone;
+  }
+  session.engine.Deactivate(record);
+  return session.Status(!record->active);
+}
+
+int DeleteCommand(CommandSession& session) {
+  ModRecord* record = NamedMod(session);
+  if (!record) return kExitFailed;
+  const std::string folder = JoinPath("MODS", record->name);
+  session.engine.Delete(record);  // the record is gone when the mod was deleted
+  return session.Status(FindMod(session.app.catalogue, session.command.argument) == nullptr &&
+                        !session.app.fs.Exists(folder));
+}
+
+}  // namespace kovra

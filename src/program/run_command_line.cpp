@@ -1,0 +1,129 @@
+#include "program/run_command_line.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <iostream>
+
+#include "platform/environment.h"
+#include "platform/names.h"
+#include "platform/posix_file_system.h"
+#include "platform/shell.h"
+#include "platform/single_instance.h"
+#include "platform/tool_runner.h"
+#include "platform/xdg_desktop.h"
+#include "program/command_session.h"
+#include "program/game_commands.h"
+#include "program/install_commands.h"
+#include "program/mod_commands.h"
+#include "program/set_commands.h"
+
+namespace kovra {
+namespace {
+
+using Command = CommandLine::Command;
+
+// Every command but --setup works on an installation, never on a distribution folder.
+int Dispatch(CommandSession& session, const std::string& start_folder) {
+  const Command command = session.command.command;
+  if (command == Command::kSetup) {
+    SystemToolRunner tools;
+    XdgDesktop desktop(session.app.fs, DefaultXdgFolders(), tools);
+    return SetupCommand(session, desktop, start_folder);
+  }
+  if (session.app.fs.FileExists(kSetupMarker)) {
+    session.err << "Kovra is not installed here: " << session.app.fs.CurrentDir()
+                << " is its distribution folder. Install it first with --setup GAME_FOLDER.\n";
+    return kExitFailed;
+  }
+  session.app.fs.TakePendingError();
+  if (command == Command::kImport) return ImportCommand(session, start_folder);
+  if (!session.Start(/*load_rar_module=*/false)) return kExitFailed;
+  int status = kExitFailed;
+  switch (command) {
+    case Command::kList:
+      status = ListCommand(session);
+      break;
+    case Command::kActivate:
+      status = ActivateCommand(session);
+      break;
+    case Command::kDeactivate:
+      status = DeactivateCommand(session);
+      break;
+    case Command::kDelete:
+      status = DeleteCommand(session);
+      break;
+    case Command::kSets:
+      status = SetsCommand(session);
+      break;
+    case Command::kUseSet:
+      status = UseSetCommand(session);
+      break;
+    case Command::kVerify:
+      status = VerifyCommand(session);
+      break;
+    case Command::kLaunch: {
+      DesktopShell shell;
+      status = LaunchCommand(session, shell);
+      break;
+    }
+    default:
+      break;
+  }
+  session.Finish();
+  return status;
+}
+
+}  // namespace
+
+bool ChangesFiles(Command command) {
+  switch (command) {
+    case Command::kSetup:
+    case Command::kImport:
+    case Command::kActivate:
+    case Command::kDeactivate:
+    case Command::kDelete:
+    case Command::kUseSet:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int RunCommand(const CommandLine& command, const std::string& program_folder,
+               const std::string& start_folder, std::ostream& out, std::ostream& err,
+               bool show_progress) {
+  // Commands that only read run beside a running Kovra, but then keep away from its log and
+  // leave an unprepared game alone.
+  SingleInstance instance;
+  const bool holds_lock = instance.Acquire();
+  if (!holds_lock && ChangesFiles(command.command)) {
+    err << "Sorry, only one instance of kovra allowed.\n";
+    return kExitBusy;
+  }
+  CommandSession session(command, {program_folder, out, err, show_progress, holds_lock});
+  return Dispatch(session, start_folder);
+}
+
+int RunCommandLine(int& argc, char** argv) {
+  QCoreApplication qt(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Kovra"));
+  ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments());
+  if (!parsed.ok()) {
+    std::cerr << "kovra: " << parsed.usage_error << "\nTry 'kovra --help'.\n";
+    return kExitUsage;
+  }
+  if (parsed.command.command == Command::kHelp) {
+    std::cout << CommandLineHelp();
+    return kExitDone;
+  }
+  if (parsed.command.command == Command::kVersion) {
+    std::cout << CommandLineVersion() << "\n";
+    return kExitDone;
+  }
+  PosixFileSystem here("");
+  return RunCommand(parsed.command, ExecutableFolder(), here.CurrentDir(), std::cout, std::cerr,
+                    isatty(STDERR_FILENO) != 0);
+}
+
+}  // namespace kovra
