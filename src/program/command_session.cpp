@@ -46,6 +46,9 @@ bool CommandSession::Start(bool load_rar_module, std::function<bool()> run_setup
   StartupResult result = InitializePlease(app.ctx, view, app.options, app.inventory, steps,
                                           app.fs.CurrentDir(), {});
   view.set_quiet(false);
+  // Start-up's "Unexpected" lines are shown, but the command's result is its own: a setup
+  // that could not make a desktop launcher, say, has still installed Kovra.
+  startup_faults_ = view.failures();
   return result == StartupResult::kShowMainWindow;
 }
 
@@ -55,7 +58,7 @@ void CommandSession::Finish() {
 }
 
 bool CommandSession::failed() const {
-  return boxes.failures() > 0 || view.failures() > 0 || warning.refused();
+  return boxes.failures() > 0 || view.failures() > startup_faults_ || warning.refused();
 }
 
 }  // namespace kovra

@@ -41,7 +41,8 @@ class CommandSession {
   /// What an orderly end does: kovra.ini is written when start-up prepared the game.
   void Finish();
 
-  /// True once a box, a conflict warning or an "Unexpected" line has told of a failure.
+  /// True once an error, warning or stop box, a refused conflict warning or (after start-up)
+  /// an "Unexpected" line has told of a failure.
   bool failed() const;
   /// kExitFailed when failed() or `done` is false, else kExitDone.
   int Status(bool done) const { return done && !failed() ? kExitDone : kExitFailed; }
@@ -63,6 +64,7 @@ class CommandSession {
  private:
   bool holds_lock_;
   bool prepared_ = false;
+  int startup_faults_ = 0;
 };
 
 }  // namespace kovra
