@@ -50,7 +50,8 @@ const QCommandLineOption kForce(QStringLiteral("force"),
 const QCommandLineOption kYes(QStringLiteral("yes"),
                               QStringLiteral("With --delete: answer Yes to the question."));
 const QCommandLineOption kJson(
-    QStringLiteral("json"), QStringLiteral("With --list, --sets, --verify: print one JSON document."));
+    QStringLiteral("json"),
+    QStringLiteral("With --list, --sets, --verify: print one JSON document."));
 
 void AddOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

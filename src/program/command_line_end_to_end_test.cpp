@@ -1,4 +1,5 @@
 // Drives the real executable, as a player's script would: no display, its own home folder.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -7,8 +8,6 @@
 #include <QProcess>
 #include <filesystem>
 #include <map>
-
-#include <gtest/gtest.h>
 
 #include "fixture/game_fixture.h"
 #include "platform/single_instance.h"
@@ -123,8 +122,7 @@ TEST_F(CommandLineEndToEndTest, ModsGoInAndOutAndLeaveTheGameAsItWas) {
   ASSERT_NO_FATAL_FAILURE(InstallKovra());
   EXPECT_TRUE(DiskExists(Path("game/RES/obj.crf")));  // the game is prepared
   EXPECT_TRUE(DiskExists(Path("game/KOVRA/files.dta")));
-  EXPECT_NE(ReadDiskFile(Path("game/KOVRA/kovra.ini")).find("[KOVRAInstalled]"),
-            std::string::npos);
+  EXPECT_NE(ReadDiskFile(Path("game/KOVRA/kovra.ini")).find("[KOVRAInstalled]"), std::string::npos);
   EXPECT_EQ(Kovra({"--setup", QString::fromStdString(Path("game"))}).status, 1);
   const std::map<std::string, std::string> before = GameFiles();
 

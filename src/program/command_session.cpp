@@ -43,8 +43,8 @@ bool CommandSession::Start(bool load_rar_module, std::function<bool()> run_setup
   steps.reset_save_set_box = [this] { app.saves.ReSetSaveSetBox(); };
   // Setup and preparation report as they go; the routine reports of loading stay quiet.
   view.set_quiet(!steps.run_setup);
-  StartupResult result = InitializePlease(app.ctx, view, app.options, app.inventory, steps,
-                                          app.fs.CurrentDir(), {});
+  StartupResult result =
+      InitializePlease(app.ctx, view, app.options, app.inventory, steps, app.fs.CurrentDir(), {});
   view.set_quiet(false);
   // Start-up's "Unexpected" lines are shown, but the command's result is its own: a setup
   // that could not make a desktop launcher, say, has still installed Kovra.

@@ -47,8 +47,8 @@ int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string
   // as it was, setup marker included.
   if (!AcceptGameFolder(app.ctx, game)) return kExitFailed;
   TerminalSetupDialog dialog(game, session.copy_progress);
-  bool started = session.Start(/*load_rar_module=*/true,
-                               [&] { return RunSetup(app.ctx, dialog, desktop); });
+  bool started =
+      session.Start(/*load_rar_module=*/true, [&] { return RunSetup(app.ctx, dialog, desktop); });
   session.Finish();
   return session.Status(started);
 }

@@ -10,7 +10,6 @@
 namespace kovra {
 
 /// Every hook but hiding the main window, which only a window can do.
-InstallationHooks MakeCoreInstallationHooks(Application& app, Extractor& extractor,
-                                            Engine& engine);
+InstallationHooks MakeCoreInstallationHooks(Application& app, Extractor& extractor, Engine& engine);
 
 }  // namespace kovra

@@ -30,13 +30,14 @@ std::string TerminalText(const std::string& text) {
 }
 
 void TerminalBoxes::Print(const std::string& caption, const std::string& text) {
-  out_ << TerminalText(caption) << ": " << TerminalText(text) << "\n";
+  out_ << TerminalText(caption) << "\n" << TerminalText(text) << "\n";
   out_.flush();
 }
 
 void TerminalBoxes::ShowMessage(NotifyKind kind, const std::string& text) {
   if (kind != NotifyKind::kInformation) ++failures_;
-  Print(KindName(kind), text);
+  out_ << KindName(kind) << ": " << TerminalText(text) << "\n";
+  out_.flush();
 }
 
 void TerminalBoxes::ShowStop(const std::string& caption, const std::string& text) {
