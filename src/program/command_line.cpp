@@ -67,6 +67,20 @@ std::string Bytes(const QString& text) {
 
 }  // namespace
 
+bool CommandLine::ChangesFiles() const {
+  switch (command) {
+    case Command::kSetup:
+    case Command::kImport:
+    case Command::kActivate:
+    case Command::kDeactivate:
+    case Command::kDelete:
+    case Command::kUseSet:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool HasCommandOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') return true;

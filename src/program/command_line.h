@@ -28,6 +28,9 @@ struct CommandLine {
   bool force = false;
   bool yes = false;
   bool json = false;
+
+  /// True for the commands that change files: they never run beside another Kovra.
+  bool ChangesFiles() const;
 };
 
 /// The command line's exit statuses.

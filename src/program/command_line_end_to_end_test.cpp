@@ -240,5 +240,21 @@ TEST_F(CommandLineEndToEndTest, ExitStatusesForUsageSetsAndARunningKovra) {
   Expect(0, {"--verify"});
 }
 
+TEST_F(CommandLineEndToEndTest, OnlyCommandsThatChangeFilesPrepareANewGame) {
+  fixture::InstallKovra(Path("game"), Path("dist"));  // copied in by hand, never started
+  const std::map<std::string, std::string> untouched = GameFiles();
+  Result verify = Kovra({"--verify", "--json"});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(Field(Field(Json(verify.out), "problems").toArray()[0], "kind"), "no_inventory");
+  Expect(0, {"--list"});
+  EXPECT_EQ(GameFiles(), untouched);
+  EXPECT_FALSE(DiskExists(Path("game/RES")));
+
+  Expect(0, {"--import", "archives/plain-levels.zip"});
+  EXPECT_TRUE(DiskExists(Path("game/RES/obj.crf")));
+  EXPECT_NE(ReadDiskFile(Path("game/KOVRA/kovra.ini")).find("[KOVRAInstalled]"), std::string::npos);
+  Expect(0, {"--verify"});
+}
+
 }  // namespace
 }  // namespace kovra

@@ -33,7 +33,9 @@ bool CommandSession::Start(bool load_rar_module, std::function<bool()> run_setup
   if (load_rar_module) {
     steps.load_rar_module = [this] { return extractor.LoadUnRarLib(app.folders.program); };
   }
-  if (holds_lock_) {
+  // Preparing the game changes it: only for a command that changes files, and never beside
+  // another Kovra.
+  if (holds_lock_ && command.ChangesFiles()) {
     steps.setup_kovra = [this, &hooks] {
       SetupKOVRA(app.ctx, app.options, hooks);
       prepared_ = app.options.installed_marker_seen;

@@ -34,9 +34,9 @@ class CommandSession {
   CommandSession& operator=(const CommandSession&) = delete;
 
   /// Start-up as the window runs it: the folders, kovra.ini, the game's preparation on the
-  /// first run (only while holding the lock), the catalogue, the savegame sets and the
-  /// inventory, with the rar module when `load_rar_module`, and `run_setup` as the setup step.
-  /// False when start-up ended Kovra (the reason is on `err`).
+  /// first run (only for a command that changes files, while holding the lock), the catalogue, the
+  /// savegame sets and the inventory, with the rar module when `load_rar_module`, and `run_setup`
+  /// as the setup step. False when start-up ended Kovra (the reason is on `err`).
   bool Start(bool load_rar_module, std::function<bool()> run_setup = {});
   /// What an orderly end does: kovra.ini is written when start-up prepared the game.
   void Finish();

@@ -76,20 +76,6 @@ int Dispatch(CommandSession& session, const std::string& start_folder) {
 
 }  // namespace
 
-bool ChangesFiles(Command command) {
-  switch (command) {
-    case Command::kSetup:
-    case Command::kImport:
-    case Command::kActivate:
-    case Command::kDeactivate:
-    case Command::kDelete:
-    case Command::kUseSet:
-      return true;
-    default:
-      return false;
-  }
-}
-
 int RunCommand(const CommandLine& command, const std::string& program_folder,
                const std::string& start_folder, std::ostream& out, std::ostream& err,
                bool show_progress) {
@@ -97,7 +83,7 @@ int RunCommand(const CommandLine& command, const std::string& program_folder,
   // leave an unprepared game alone.
   SingleInstance instance;
   const bool holds_lock = instance.Acquire();
-  if (!holds_lock && ChangesFiles(command.command)) {
+  if (!holds_lock && command.ChangesFiles()) {
     err << "Sorry, only one instance of kovra allowed.\n";
     return kExitBusy;
   }

@@ -9,9 +9,6 @@
 
 namespace kovra {
 
-/// True for the commands that change files: they never run beside another Kovra.
-bool ChangesFiles(CommandLine::Command command);
-
 /// Runs a parsed command (not --help or --version) for the executable in `program_folder`,
 /// relative paths taken from `start_folder`. Returns the exit status.
 int RunCommand(const CommandLine& command, const std::string& program_folder,
