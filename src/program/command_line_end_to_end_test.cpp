@@ -227,9 +227,20 @@ TEST_F(CommandLineEndToEndTest, ExitStatusesForUsageSetsAndARunningKovra) {
   std::string sets = Expect(0, {"--sets"});
   EXPECT_NE(sets.find("* Speedrun\n"), std::string::npos) << sets;
 
+  // A failure the engine reports on screen fails the command: here activemod.dta cannot be
+  // written, so the mod is not activated.
+  Expect(0, {"--import", "archives/plain-levels.zip"});
+  stdfs::remove(Path("game/KOVRA/activemod.dta"));
+  stdfs::create_directory(Path("game/KOVRA/activemod.dta"));
+  Result unrecorded = Kovra({"--activate", "plain-levels"});
+  EXPECT_EQ(unrecorded.status, 1);
+  EXPECT_NE(unrecorded.err.find("Unexpected: problems with activemod.dta"), std::string::npos);
+  EXPECT_FALSE(DiskExists(Path("game/mesh/newmesh.bin")));
+  stdfs::remove(Path("game/KOVRA/activemod.dta"));
+  WriteDiskFile(Path("game/KOVRA/activemod.dta"), "");
+
   // Another Kovra holds the lock: what changes files is refused, what only reads runs.
   SingleInstance running(Path("run/kovra-" + std::to_string(getuid()) + ".lock"));
-  Expect(0, {"--import", "archives/plain-levels.zip"});
   ASSERT_TRUE(running.Acquire());
   Result busy = Kovra({"--activate", "plain-levels"});
   EXPECT_EQ(busy.status, 3);
