@@ -26,9 +26,12 @@
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
 #include "setup/install_dialog.h"
+#include "setup/shared_start.h"
 
 int main(int argc, char** argv) {
   using namespace kovra;
+  // From the package's shared distribution folder: the remembered installation, or setup.
+  std::string start_folder = StartFromSharedDistribution(argc, argv);
   // A refused second copy shows its box and ends before any window or the log exists, so
   // the running copy's log stays untouched.
   SingleInstance instance;
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
 
   QtMessageBoxes boxes;
   QtEventPump pump;
-  Application app(pump, boxes);
+  Application app(pump, boxes, start_folder);
   DesktopShell shell;
 
   SplashWindow splash;

@@ -5,6 +5,7 @@
 #include "platform/names.h"
 #include "platform/path.h"
 #include "setup/file_type_binding.h"
+#include "setup/installation_memory.h"
 
 namespace kovra {
 namespace {
@@ -115,6 +116,10 @@ bool RunSetup(Context& ctx, SetupDialog& dialog, XdgDesktop& desktop) {
     return false;
   }
 
+  // Later starts from a shared distribution folder open this installation.
+  if (!RememberInstallation(fs, desktop.folders(), installation)) {
+    ctx.log.LogFile("Unexpected: can't write " + InstallationMemoryFile(desktop.folders()));
+  }
   std::string executable = installation + "/" + kExecutableName;
   if (!RegisterExtension(ctx, desktop, kModTypeName, executable, installation + "/mod.ico",
                          kModExtension)) {

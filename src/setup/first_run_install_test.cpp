@@ -135,6 +135,7 @@ TEST_F(FirstRunInstallTest, CancelDeletesTheMarkerAndInstallsNothing) {
   EXPECT_FALSE(DiskExists(install));
   EXPECT_FALSE(DiskExists(dir / "data"));
   EXPECT_FALSE(DiskExists(dir / "Desktop/Kovra.desktop"));
+  EXPECT_FALSE(DiskExists(dir / "config/kovra/installation"));
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(folders.program, dist);
 }
@@ -161,6 +162,7 @@ TEST_F(FirstRunInstallTest, SetupCopiesBindsAndGoesOnInTheInstallation) {
             std::string::npos);
   EXPECT_NE(ReadDiskFile(dir / "Desktop/Kovra.desktop").find("\nExec=\"" + install + "/kovra\"\n"),
             std::string::npos);
+  EXPECT_EQ(ReadDiskFile(dir / "config/kovra/installation"), install + "\n");
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "info-box");
   EXPECT_EQ(boxes.shown[0].caption, "Setup complete :)");
@@ -223,6 +225,7 @@ TEST_F(FirstRunInstallTest, AFileThatCannotBeCopiedFailsTheSetup) {
                           }),
             1);
   EXPECT_FALSE(DiskExists(dir / "Desktop/Kovra.desktop"));
+  EXPECT_FALSE(DiskExists(dir / "config/kovra/installation"));  // a half copy is not opened
 }
 
 }  // namespace
