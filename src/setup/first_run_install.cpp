@@ -106,6 +106,9 @@ bool RunSetup(Context& ctx, SetupDialog& dialog, XdgDesktop& desktop) {
   } else {
     ctx.log.Notify(0, "Setup failed!\rCopyAll error - can't create folder.");
   }
+  // A distribution folder that cannot be written (the package's) keeps its marker, which the
+  // copy took along: an installation holding it would offer setup again.
+  fs.DeleteFile(installation + "/" + kSetupMarker);
   fs.ChangeDir(installation);
   fs.TakePendingError();
   dialog.HideDialog();

@@ -174,6 +174,16 @@ TEST_F(FirstRunInstallTest, SetupCopiesBindsAndGoesOnInTheInstallation) {
   EXPECT_LT(text.find("Going to install..."), text.find("##Call: RegisterExtension:.ss2mod"));
 }
 
+// The package's distribution folder is read-only: its marker stays, and is not installed.
+TEST_F(FirstRunInstallTest, AMarkerThatCannotBeDeletedStaysOutOfTheInstallation) {
+  fs.FailCall(FsOp::kDeleteFile, 1);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(DiskExists(dist + "/43787"));
+  EXPECT_TRUE(DiskExists(install + "/kovra"));
+  EXPECT_FALSE(DiskExists(install + "/43787"));
+  EXPECT_EQ(ReadDiskFile(dir / "config/kovra/installation"), install + "\n");
+}
+
 TEST_F(FirstRunInstallTest, UncheckedRunItInstallsAndQuits) {
   dialog.start_after = false;
   EXPECT_FALSE(Run());
