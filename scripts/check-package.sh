@@ -36,6 +36,12 @@ done
 grep -qF "./usr/bin/kovra -> ../lib/kovra/kovra" <<<"$contents" || fail "no kovra command"
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || fail "no computed dependencies"
 
+tarball=$(ls build/packages/kovra-*-linux-x86_64.tar.gz)
+listing=$(tar -tzf "$tarball")
+for path in kovra unrar.so 43787 kovra.ini "SAVES/Default savegameset/"; do
+  grep -qxF "$(basename "$tarball" .tar.gz)/$path" <<<"$listing" || fail "the tarball lacks $path"
+done
+
 dpkg-deb --extract "$deb" "$work/deb"
 desktop-file-validate "$work/deb/usr/share/applications/org.kovra.Kovra.desktop"
 appstreamcli validate --no-net "$work/deb/usr/share/metainfo/org.kovra.Kovra.metainfo.xml"
@@ -103,7 +109,7 @@ game_before=$(cd "$game" && find . -printf '%p %s %T@\n' | sort)
 $sudo dpkg -r kovra >/dev/null
 for path in /usr/lib/kovra /usr/bin/kovra /usr/share/applications/org.kovra.Kovra.desktop \
   /usr/share/man/man1/kovra.1.gz; do
-  [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after dpkg -r"
+  if [ -e "$path" ] || [ -L "$path" ]; then fail "$path is left after dpkg -r"; fi
 done
 [ "$(cd "$game" && find . -printf '%p %s %T@\n' | sort)" = "$game_before" ] ||
   fail "dpkg -r changed the game folder"

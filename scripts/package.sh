@@ -3,6 +3,7 @@
 # kovra-<version>-linux-x86_64.tar.gz, the distribution folder for other distributions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 scripts/build.sh kovra unrar kovra_man_page
 rm -rf build/packages
 (cd build && cpack -B "$PWD/packages" >/dev/null)
