@@ -11,9 +11,11 @@ sudo=""
 scripts/package.sh >/dev/null
 deb=$(ls build/packages/kovra_*_amd64.deb)
 work=$(mktemp -d)
-started=""
+kovra_pid=""
+installed=""
 cleanup() {
-  [ -z "$started" ] || $sudo kill "$started" 2>/dev/null || true
+  [ -z "$kovra_pid" ] || $sudo kill "$kovra_pid" 2>/dev/null || true
+  [ -z "$installed" ] || $sudo dpkg --purge kovra >/dev/null || true
   $sudo rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,6 +49,7 @@ desktop-file-validate "$work/deb/usr/share/applications/org.kovra.Kovra.desktop"
 appstreamcli validate --no-net "$work/deb/usr/share/metainfo/org.kovra.Kovra.metainfo.xml"
 
 $sudo dpkg -i "$deb" >/dev/null
+installed=yes
 files_before=$(find /usr/lib/kovra -printf '%p %s %T@ %m\n' | sort)
 
 # Kovra as a player runs it: an ordinary user (nobody) with a home of their own, offscreen.
@@ -59,27 +62,27 @@ as_player() {
 }
 log="$home/.local/state/kovra/kovra.log"
 # Starts the installed command from the player's home; waits until the log shows `line`, then
-# prints the executable that runs and ends it.
+# notes the executable that runs (in $running) and ends it.
+running=""
 start_until() {
   local line="$1"
   $sudo rm -f "$log"
   (cd "$home" && as_player /usr/bin/kovra) >/dev/null 2>&1 &
-  started=$!
+  local starter=$!
   for _ in $(seq 100); do
     [ -f "$log" ] && grep -qF -- "$line" "$log" && break
     sleep 0.2
   done
+  kovra_pid=$(pgrep -n -u 65534 -x kovra) || fail "Kovra ended early"
+  running=$(readlink "/proc/$kovra_pid/exe")
   grep -qF -- "$line" "$log" 2>/dev/null || fail "no \"$line\" in the log within 20 s"
-  local pid
-  pid=$(pgrep -n -u 65534 -x kovra) || fail "Kovra ended early"
-  readlink "/proc/$pid/exe"
-  $sudo kill "$pid"
-  wait "$started" 2>/dev/null || true
-  started=""
+  $sudo kill "$kovra_pid"
+  wait "$starter" 2>/dev/null || true
+  kovra_pid=""
 }
 starts_into_setup() {
-  [ "$(start_until "##Call: Cool_A_New_User")" = /usr/lib/kovra/kovra ] ||
-    fail "the first start did not run setup from /usr/lib/kovra"
+  start_until "##Call: Cool_A_New_User"
+  [ "$running" = /usr/lib/kovra/kovra ] || fail "the first start did not run setup from /usr/lib/kovra"
 }
 # The check that the installed command starts. Until Kovra has a command line it is a start
 # that reaches setup; afterwards this line becomes: start_check() { kovra --version; }
@@ -94,8 +97,8 @@ as_player cp -a /usr/lib/kovra/. "$game/KOVRA/"
 as_player rm "$game/KOVRA/43787"
 as_player touch "$game/shock2.exe"
 as_player sh -c "echo '$game/KOVRA' > '$home/.config/kovra/installation'"
-[ "$(start_until "##Call: InitializePlease")" = "$game/KOVRA/kovra" ] ||
-  fail "a later start did not open the installed copy"
+start_until "##Call: InitializePlease"
+[ "$running" = "$game/KOVRA/kovra" ] || fail "a later start did not open the installed copy"
 grep -qF "Cool_A_New_User" "$log" && fail "a later start offered setup again"
 as_player mv "$game/KOVRA/kovra" "$game/KOVRA/kovra.gone"
 starts_into_setup
@@ -107,6 +110,7 @@ $sudo dpkg --verify kovra || fail "the installed files differ from the package's
 
 game_before=$(cd "$game" && find . -printf '%p %s %T@\n' | sort)
 $sudo dpkg -r kovra >/dev/null
+installed=""
 for path in /usr/lib/kovra /usr/bin/kovra /usr/share/applications/org.kovra.Kovra.desktop \
   /usr/share/man/man1/kovra.1.gz; do
   if [ -e "$path" ] || [ -L "$path" ]; then fail "$path is left after dpkg -r"; fi
