@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   bool refused = !instance.Acquire();
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kovra"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.Kovra"));  // the menu entry
   QApplication::setQuitOnLastWindowClosed(false);
   if (refused) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Kovra"),
