@@ -7,6 +7,7 @@ packages=(
   libarchive-tools      # bsdtar: the yardstick of the extraction benchmark
   xvfb xauth x11-apps imagemagick  # the demo without a display, and screenshots
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils  # the .ss2mod binding
+  dpkg-dev file appstream procps  # the package: dpkg-shlibdeps, its ELF finder, metainfo check, pgrep
 )
 missing=()
 for package in "${packages[@]}"; do

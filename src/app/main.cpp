@@ -28,9 +28,12 @@
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
 #include "setup/install_dialog.h"
+#include "setup/shared_start.h"
 
 int main(int argc, char** argv) {
   using namespace kovra;
+  // From the package's shared distribution folder: the remembered installation, or setup.
+  std::string start_folder = StartFromSharedDistribution(argc, argv);
   // Commands (long options) run without a window and need no display.
   if (HasCommandOption(argc, argv)) return RunCommandLine(argc, argv);
   // A refused second copy shows its box and ends before any window or the log exists, so
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   bool refused = !instance.Acquire();
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kovra"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.Kovra"));  // the menu entry
   QApplication::setQuitOnLastWindowClosed(false);
   if (refused) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Kovra"),
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
 
   QtMessageBoxes boxes;
   QtEventPump pump;
-  Application app(pump, boxes);
+  Application app(pump, boxes, start_folder);
   DesktopShell shell;
 
   SplashWindow splash;

@@ -1,3 +1,12 @@
+// The freedesktop.org trash, written here rather than taken from Qt: Qt 6.4's
+// QFile::moveToTrash gets cases wrong that trash_test.cpp shows (each checked against it):
+// - it writes the record's Path without percent-encoding, so a file manager cannot put back a
+//   file whose path holds "%" (MovesTheFileIntoTheHomeTrashWithItsRecord);
+// - without a usable $XDG_DATA_HOME/Trash it makes files/ and info/ in the working folder and
+//   reports the file trashed (LeavesTheFileWhereItIsWhenThereIsNoTrash);
+// - with an info folder that cannot take the record it loops forever
+//   (RefusesATrashThatCannotKeepTheRecord);
+// - it refuses a link whose target is gone (TrashesALinkWhoseTargetIsGone).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -68,6 +68,26 @@ TEST_F(TrashTest, LeavesTheFileWhereItIsWhenThereIsNoTrash) {
   EXPECT_FALSE(trash.MoveToTrash(dir / "game/folder"));
   EXPECT_FALSE(trash.MoveToTrash(dir / "game/missing.bin"));
   EXPECT_FALSE(trash.MoveToTrash("game/new.bin"));
+  // Nor does anything land in the working folder in place of the trash.
+  EXPECT_FALSE(DiskExists((fs::current_path() / "files/new.bin").string()));
+}
+
+// A trash that cannot take the file's record refuses at once (it must not wait forever).
+TEST_F(TrashTest, RefusesATrashThatCannotKeepTheRecord) {
+  WriteDiskFile(data_home + "/Trash/info", "a file where the records should go");
+  WriteDiskFile(dir / "game/new.bin", "added");
+  EXPECT_FALSE(trash.MoveToTrash(dir / "game/new.bin"));
+  EXPECT_EQ(ReadDiskFile(dir / "game/new.bin"), "added");
+  EXPECT_FALSE(DiskExists(data_home + "/Trash/files/new.bin"));
+}
+
+// A link whose target is gone is still a file of the folder, and goes as one.
+TEST_F(TrashTest, TrashesALinkWhoseTargetIsGone) {
+  fs::create_directories(dir / "game");
+  fs::create_symlink(dir / "gone.bin", dir / "game/dangling.bin");
+  ASSERT_TRUE(trash.MoveToTrash(dir / "game/dangling.bin"));
+  EXPECT_FALSE(fs::is_symlink(dir / "game/dangling.bin"));
+  EXPECT_TRUE(fs::is_symlink(data_home + "/Trash/files/dangling.bin"));
 }
 
 // A file on another file system goes to that file system's own trash, never copied home.

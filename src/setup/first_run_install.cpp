@@ -4,7 +4,9 @@
 
 #include "platform/names.h"
 #include "platform/path.h"
+#include "platform/process_start.h"
 #include "setup/file_type_binding.h"
+#include "setup/installation_memory.h"
 
 namespace kovra {
 namespace {
@@ -85,7 +87,9 @@ bool RunSetup(Context& ctx, SetupDialog& dialog, XdgDesktop& desktop) {
   FileSystem& fs = ctx.fs;
   ctx.log.LogCall("Cool_A_New_User");
   dialog.ShowDialog();
-  fs.DeleteFile(kSetupMarker);  // a cancelled setup is not offered again
+  // A cancelled setup is not offered again; a shared distribution folder (the package's) keeps
+  // its marker for the next user, even when root runs setup and could delete it.
+  if (!FolderIsShared(ctx.folders.program)) fs.DeleteFile(kSetupMarker);
   fs.TakePendingError();
   dialog.WaitForAnswer();
   if (!dialog.accepted()) return false;
@@ -105,6 +109,9 @@ bool RunSetup(Context& ctx, SetupDialog& dialog, XdgDesktop& desktop) {
   } else {
     ctx.log.Notify(0, "Setup failed!\rCopyAll error - can't create folder.");
   }
+  // A distribution folder that cannot be written (the package's) keeps its marker, which the
+  // copy took along: an installation holding it would offer setup again.
+  fs.DeleteFile(installation + "/" + kSetupMarker);
   fs.ChangeDir(installation);
   fs.TakePendingError();
   dialog.HideDialog();
@@ -115,6 +122,10 @@ bool RunSetup(Context& ctx, SetupDialog& dialog, XdgDesktop& desktop) {
     return false;
   }
 
+  // Later starts from a shared distribution folder open this installation.
+  if (!RememberInstallation(fs, desktop.folders(), installation)) {
+    ctx.log.LogFile("Unexpected: can't write " + InstallationMemoryFile(desktop.folders()));
+  }
   std::string executable = installation + "/" + kExecutableName;
   if (!RegisterExtension(ctx, desktop, kModTypeName, executable, installation + "/mod.ico",
                          kModExtension)) {

@@ -135,6 +135,7 @@ TEST_F(FirstRunInstallTest, CancelDeletesTheMarkerAndInstallsNothing) {
   EXPECT_FALSE(DiskExists(install));
   EXPECT_FALSE(DiskExists(dir / "data"));
   EXPECT_FALSE(DiskExists(dir / "Desktop/Kovra.desktop"));
+  EXPECT_FALSE(DiskExists(dir / "config/kovra/installation"));
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(folders.program, dist);
 }
@@ -161,6 +162,7 @@ TEST_F(FirstRunInstallTest, SetupCopiesBindsAndGoesOnInTheInstallation) {
             std::string::npos);
   EXPECT_NE(ReadDiskFile(dir / "Desktop/Kovra.desktop").find("\nExec=\"" + install + "/kovra\"\n"),
             std::string::npos);
+  EXPECT_EQ(ReadDiskFile(dir / "config/kovra/installation"), install + "\n");
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "info-box");
   EXPECT_EQ(boxes.shown[0].caption, "Setup complete :)");
@@ -170,6 +172,16 @@ TEST_F(FirstRunInstallTest, SetupCopiesBindsAndGoesOnInTheInstallation) {
   std::string text = LogText();
   EXPECT_LT(text.find("##Call: Cool_A_New_User"), text.find("Going to install..."));
   EXPECT_LT(text.find("Going to install..."), text.find("##Call: RegisterExtension:.ss2mod"));
+}
+
+// The package's distribution folder is read-only: its marker stays, and is not installed.
+TEST_F(FirstRunInstallTest, AMarkerThatCannotBeDeletedStaysOutOfTheInstallation) {
+  fs.FailCall(FsOp::kDeleteFile, 1);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(DiskExists(dist + "/43787"));
+  EXPECT_TRUE(DiskExists(install + "/kovra"));
+  EXPECT_FALSE(DiskExists(install + "/43787"));
+  EXPECT_EQ(ReadDiskFile(dir / "config/kovra/installation"), install + "\n");
 }
 
 TEST_F(FirstRunInstallTest, UncheckedRunItInstallsAndQuits) {
@@ -223,6 +235,7 @@ TEST_F(FirstRunInstallTest, AFileThatCannotBeCopiedFailsTheSetup) {
                           }),
             1);
   EXPECT_FALSE(DiskExists(dir / "Desktop/Kovra.desktop"));
+  EXPECT_FALSE(DiskExists(dir / "config/kovra/installation"));  // a half copy is not opened
 }
 
 }  // namespace

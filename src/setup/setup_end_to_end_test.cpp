@@ -37,6 +37,7 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
   std::string install = game + "/KOVRA";
   stdfs::copy(KOVRA_DIST_SOURCE_DIR, dist, stdfs::copy_options::recursive);
   stdfs::remove(dist + "/CMakeLists.txt");
+  stdfs::remove_all(dist + "/desktop");  // the package's menu entry, icons and man page
   stdfs::create_directories(dist + "/SAVES/Default savegameset");
   WriteDiskFile(dist + "/kovra", "#!/bin/sh\n");
   WriteDiskFile(dist + "/unrar.so", "rar module");
