@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   FreedesktopTrash trash;
   InstallationHooks hooks = MakeInstallationHooks(app, extractor, engine, main_window);
   Uninstaller uninstaller(app.ctx, main_window, app.catalogue, app.inventory, trash, hooks);
-  ProgramCommands commands(app, main_window,
-                           {engine, desktop, uninstaller, save_dialog, uninstall_dialog});
+  ProgramCommands commands(
+      app, main_window, {engine, extractor, desktop, uninstaller, save_dialog, uninstall_dialog});
   main_window.set_commands(&commands);
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
