@@ -22,6 +22,7 @@
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
 #include "program/application.h"
+#include "program/instance_handover.h"
 #include "program/startup.h"
 #include "setup/first_run_install.h"
 #include "setup/game_preparation.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   // the running copy's log stays untouched.
   SingleInstance instance;
   bool refused = !instance.Acquire();
+  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  // A second start hands its archive to the running copy (or only brings it to the front).
+  if (refused && SendToRunningKovra(HandoverRequestFor(arguments), HandoverSocketPath())) return 0;
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kovra"));
   QApplication::setQuitOnLastWindowClosed(false);
@@ -42,7 +46,6 @@ int main(int argc, char** argv) {
     box.exec();
     return 0;
   }
-  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
 
   QtMessageBoxes boxes;
   QtEventPump pump;
@@ -69,6 +72,11 @@ int main(int argc, char** argv) {
   ProgramCommands commands(
       app, main_window, {engine, extractor, desktop, uninstaller, save_dialog, uninstall_dialog});
   main_window.set_commands(&commands);
+  HandoverServer handover;
+  handover.on_request = [&main_window](const HandoverRequest& r) {
+    main_window.TakeHandOver(r.install);
+  };
+  handover.Listen(HandoverSocketPath());
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
   // asked for during start-up ends the message loop as soon as it runs.

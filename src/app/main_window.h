@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow, public MainView {
   void ReloadMods(const std::string& select = "");
   /// Raises the window above the others (a second start of Kovra asks for it).
   void BringToFront();
+  /// What a second start handed over: comes to the front and installs `path` (none: empty).
+  void TakeHandOver(const std::string& path);
   /// True while a command runs.
   bool busy() const { return busy_ > 0; }
 

@@ -149,4 +149,9 @@ void MainWindow::BringToFront() {
   activateWindow();
 }
 
+void MainWindow::TakeHandOver(const std::string& path) {
+  BringToFront();
+  if (!path.empty()) InstallMods({QFile::decodeName(QByteArray::fromStdString(path))});
+}
+
 }  // namespace kovra
