@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
   QtEventPump pump;
   Application app(pump, boxes);
   DesktopShell shell;
+  shell.on_open_failed = [&app](const std::string& target, const std::string& reason) {
+    app.log.Notify(static_cast<unsigned>(NotifyKind::kWarning),
+                   "Can't open " + target + ":\r" + reason + ".");
+  };
 
   SplashWindow splash;
   AboutWindow about(shell, app.fs);
