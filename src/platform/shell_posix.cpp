@@ -32,9 +32,9 @@ std::string OpenerFailure(int status) {
     case 127:
       return "xdg-open could not be started: is xdg-utils installed?";
     case 2:
-      return "it does not exist";
+      return "It does not exist";
     case 3:
-      return "no program to open it was found";
+      return "No program to open it was found";
     default:
       return "xdg-open ended with code " + std::to_string(code);
   }
@@ -54,7 +54,7 @@ void DesktopShell::Open(const std::string& target) {
   // session so that closing Kovra does not close what it opened.
   pid_t child = fork();
   if (child < 0) {
-    if (on_open_failed) on_open_failed(target, "no process could be started");
+    if (on_open_failed) on_open_failed(target, "No process could be started");
     return;
   }
   if (child == 0) {

@@ -58,7 +58,7 @@ TEST_F(DesktopShellTest, OpenThatComesToNothingIsReported) {
                 "/x/help.html: xdg-open could not be started: is xdg-utils installed?"});
   FakeOpener(3);
   EXPECT_EQ(OpenAndWait("/x/FAQ.html"),
-            std::vector<std::string>{"/x/FAQ.html: no program to open it was found"});
+            std::vector<std::string>{"/x/FAQ.html: No program to open it was found"});
   FakeOpener(4);
   EXPECT_EQ(OpenAndWait("/x/MODS"),
             std::vector<std::string>{"/x/MODS: xdg-open ended with code 4"});
