@@ -74,7 +74,10 @@ void MainWindow::InstallMods(const QStringList& paths) {
   }
   QStringList todo;
   todo.swap(pending_installs_);
-  for (const QString& path : todo) {
+  for (QString path : todo) {
+    // A link to a mod folder stands for the folder (the import never follows links).
+    QFileInfo info(path);
+    if (info.isSymLink() && info.isDir()) path = info.canonicalFilePath();
     ImportResult result;
     RunCommand([&] { result = commands_->InstallMod(ToBytes(path)); });
     if (!result.installed()) continue;
@@ -150,6 +153,7 @@ void MainWindow::BringToFront() {
 }
 
 void MainWindow::TakeHandOver(const std::string& path) {
+  app_.log.LogFile("A second start of Kovra handed over: " + (path.empty() ? "nothing" : path));
   BringToFront();
   if (!path.empty()) InstallMods({QFile::decodeName(QByteArray::fromStdString(path))});
 }

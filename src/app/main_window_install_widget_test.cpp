@@ -141,6 +141,14 @@ TEST_F(InstallTest, DroppedArchivesAndFoldersAreInstalled) {
   EXPECT_EQ(NewestLine(), "Installed mod aardvark: 3 files.");
   EXPECT_EQ(ReadDiskFile(InProgram("MODS/zed/MOD/obj/z.bin")), "z");
 
+  // A link to a mod folder brings the folder.
+  std::string linked = dir / "downloads/Linked";
+  WriteDiskFile(linked + "/MOD/obj/l.bin", "l");
+  std::filesystem::create_directory_symlink(linked, dir / "downloads/Link To Linked");
+  Drop({QString::fromStdString(dir / "downloads/Link To Linked")});
+  EXPECT_EQ(ReadDiskFile(InProgram("MODS/Linked/MOD/obj/l.bin")), "l");
+  EXPECT_EQ(Selected(), "linked");
+
   // Something that is neither an archive nor a folder is not taken.
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "downloads/notes.txt"))});

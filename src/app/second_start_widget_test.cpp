@@ -76,6 +76,7 @@ TEST_F(SecondStartTest, ArchiveOfASecondStartIsInstalledByTheRunningKovra) {
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitCode(), 0);
   ASSERT_TRUE(WaitForLog("Installed mod Better HUD: 2 files.", 20000)) << Log();
+  EXPECT_NE(Log().find("A second start of Kovra handed over: " + archive), std::string::npos);
   qint64 shown_ms = timer.elapsed();
   std::cout << "second start to the mod shown in the running window: " << shown_ms << " ms\n";
   RecordProperty("second_start_to_mod_shown_ms", static_cast<int>(shown_ms));
@@ -90,6 +91,7 @@ TEST_F(SecondStartTest, ArchiveOfASecondStartIsInstalledByTheRunningKovra) {
   Start(third, {});
   ASSERT_TRUE(third.waitForFinished(10000));
   EXPECT_EQ(third.exitCode(), 0);
+  EXPECT_TRUE(WaitForLog("A second start of Kovra handed over: nothing", 5000));
   EXPECT_TRUE(first.state() == QProcess::Running);
   first.terminate();
   first.waitForFinished(5000);
