@@ -65,7 +65,11 @@ void MainWindow::ListSelectItem() {
 }
 
 void MainWindow::SelectTopItem() {
-  QTreeWidgetItem* top = list_->topLevelItem(0);
+  // The top row the filter shows.
+  QTreeWidgetItem* top = nullptr;
+  for (int i = 0; i < list_->topLevelItemCount() && !top; ++i) {
+    if (!list_->topLevelItem(i)->isHidden()) top = list_->topLevelItem(i);
+  }
   if (!top) {
     MainSelect(nullptr);
     return;

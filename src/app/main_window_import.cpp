@@ -81,11 +81,13 @@ void MainWindow::InstallMods(const QStringList& paths) {
     ImportResult result;
     RunCommand([&] { result = commands_->InstallMod(ToBytes(path)); });
     if (!result.installed()) continue;
-    ReloadMods(FoldCase(result.folder));
-    if (ModRecord* record = SelectedRecord()) {
-      int index = app_.catalogue.IndexOf(record);
-      app_.log.LogScreen("Installed mod " + app_.catalogue.items()[index].caption + ": " +
-                         std::to_string(record->fileCount) + " files.");
+    filter_->clear();  // the new mod is to be seen
+    std::string name = FoldCase(result.folder);
+    ReloadMods(name);
+    for (const ModItem& item : app_.catalogue.items()) {
+      if (item.record->name != name) continue;
+      app_.log.LogScreen("Installed mod " + item.caption + ": " +
+                         std::to_string(item.record->fileCount) + " files.");
     }
   }
 }

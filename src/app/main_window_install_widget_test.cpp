@@ -172,12 +172,19 @@ TEST_F(InstallTest, FilterNarrowsTheListAsOneTypes) {
   EXPECT_EQ(Selected(), "<none>");
   EXPECT_FALSE(Control<QToolButton>("Delete")->isEnabled());
 
-  // The filter holds when the list is read again.
+  // The filter holds when the list is read again; the top row it shows is selected.
   fixture::MakeMod(program(), "Better Sounds", {});
   QTest::keyClick(&window, Qt::Key_F5);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Beta mod", "better sounds"}));
-  filter->clear();
-  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(Selected(), "beta");
+
+  // An installed mod is shown whatever the filter held.
+  std::string folder = dir / "downloads/Zzz";
+  WriteDiskFile(folder + "/MOD/obj/z.bin", "z");
+  window.InstallMods({QString::fromStdString(folder)});
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(Rows().size(), 5u);
+  EXPECT_EQ(Selected(), "zzz");
 }
 
 TEST_F(InstallTest, F5ReadsModsAgainAndKeepsTheSelection) {
