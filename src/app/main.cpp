@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   handover.on_request = [&main_window](const HandoverRequest& r) {
     main_window.TakeHandOver(r.install);
   };
-  handover.Listen(HandoverSocketPath());
+  if (!handover.Listen(HandoverSocketPath())) {
+    app.log.LogFile("Unexpected: a second start can't reach Kovra at " + HandoverSocketPath());
+  }
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
   // asked for during start-up ends the message loop as soon as it runs.
