@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   InstallationHooks hooks = MakeInstallationHooks(app, extractor, engine, main_window);
   Uninstaller uninstaller(app.ctx, main_window, app.catalogue, app.inventory, trash, hooks);
   ProgramCommands commands(
-      app, main_window, {engine, extractor, desktop, uninstaller, save_dialog, uninstall_dialog});
+      app, main_window,
+      {engine, extractor, new_mod, desktop, uninstaller, save_dialog, uninstall_dialog});
   main_window.set_commands(&commands);
   HandoverServer handover;
   handover.on_request = [&main_window](const HandoverRequest& r) {

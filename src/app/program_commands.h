@@ -25,6 +25,7 @@ class ProgramCommands : public MainWindowCommands, public SetBoxView {
   struct Parts {
     Engine& engine;
     Extractor& extractor;
+    ProgressWindow& copy_progress;
     XdgDesktop& desktop;
     Uninstaller& uninstaller;
     TFSave& save_dialog;

@@ -15,7 +15,19 @@ constexpr int kFilesBetweenPumps = 64;
 // can take all of it away again.
 class TreeCopy {
  public:
-  explicit TreeCopy(Context& context) : context_(context) {}
+  TreeCopy(Context& context, ProgressWindow* progress) : context_(context), progress_(progress) {}
+
+  /// The files below a folder, for the progress bar.
+  int CountFiles(const std::string& folder) {
+    int count = 0;
+    for (const DirEntry& entry : context_.fs.List(folder)) {
+      count += entry.IsFolder() ? CountFiles(JoinPath(folder, entry.name))
+                                : entry.kind == EntryKind::kFile;
+    }
+    context_.fs.TakePendingError();
+    return count;
+  }
+  void set_total(int total) { total_ = total; }
 
   /// Copies `from` into the new folder `to`. False, with failed_at() set, when a folder
   /// cannot be made or read or a file cannot be copied.
@@ -38,9 +50,12 @@ class TreeCopy {
         if (!Copy(source, target)) return false;
         continue;
       }
+      if (progress_) progress_->SetLabel(entry.name);
       if (!fs.CopyFile(source, target, /*replace=*/false)) return Fail(source);
       made_.push_back({target, false});
-      if (++files_ % kFilesBetweenPumps == 0) context_.pump.ProcessEvents();
+      ++files_;
+      if (progress_ && total_ > 0) progress_->SetPosition(RoundHalfEven(files_ * 1000.0 / total_));
+      if (files_ % kFilesBetweenPumps == 0) context_.pump.ProcessEvents();
     }
     return true;
   }
@@ -72,9 +87,11 @@ class TreeCopy {
   }
 
   Context& context_;
+  ProgressWindow* progress_;
   std::vector<Made> made_;
   std::string failed_at_;
   int files_ = 0;
+  int total_ = 0;
 };
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -95,7 +112,8 @@ ImportResult Refused(std::string message) {
 
 }  // namespace
 
-ImportResult ImportModFolder(Context& context, const std::string& folder) {
+ImportResult ImportModFolder(Context& context, const std::string& folder,
+                             ProgressWindow* progress) {
   FileSystem& fs = context.fs;
   std::string source = WithoutTrailingSeparators(folder);
   std::string name = BaseName(source);
@@ -117,8 +135,14 @@ ImportResult ImportModFolder(Context& context, const std::string& folder) {
   fs.TakePendingError();
 
   context.log.LogFile("  " + source + " " + target);
-  TreeCopy copy(context);
-  if (!copy.Copy(source, target)) {
+  TreeCopy copy(context, progress);
+  if (progress) {
+    copy.set_total(copy.CountFiles(source));
+    progress->Begin("Copying: " + source, "");
+  }
+  bool copied = copy.Copy(source, target);
+  if (progress) progress->Finish();
+  if (!copied) {
     copy.Undo();
     context.log.LogFile("Unexpected: copying " + source + " failed at " + copy.failed_at());
     return {

@@ -8,6 +8,7 @@
 
 #include "import/extractor.h"
 #include "kernel/context.h"
+#include "kernel/ui.h"
 
 namespace kovra {
 
@@ -31,8 +32,10 @@ struct ImportResult {
 /// into the managed layout as an extracted archive is (CheckMod). A folder whose name a mod
 /// already has is refused with the same text as an archive of an installed mod; so is a folder
 /// that holds MODS itself. When a copy fails, what was copied is removed again. Links and
-/// special files inside the folder are left out with a log line.
-ImportResult ImportModFolder(Context& context, const std::string& folder);
+/// special files inside the folder are left out with a log line. With `progress` (0 to 1000),
+/// the copy shows each file and the share done.
+ImportResult ImportModFolder(Context& context, const std::string& folder,
+                             ProgressWindow* progress = nullptr);
 
 /// Imports an archive (absolute path) as a command-line archive is: the mod name from the file
 /// name, the "installed already" box, extraction and CheckMod. The boxes are shown on the way.

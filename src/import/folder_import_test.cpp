@@ -54,6 +54,18 @@ TEST_F(FolderImportTest, KovraPackageIsCopiedUnderItsNameAndChecked) {
   EXPECT_TRUE(program.boxes.shown.empty());
 }
 
+TEST_F(FolderImportTest, CopyShowsItsProgress) {
+  std::string source = program.Path("Four");
+  for (const char* file : {"MOD/obj/a", "MOD/obj/b", "MOD/mesh/c", "readme.txt"}) {
+    WriteDiskFile(source + "/" + file, "x");
+  }
+  ASSERT_TRUE(ImportModFolder(program.context, source, &program.progress).installed());
+  EXPECT_EQ(program.progress.caption, "Copying: " + source);
+  EXPECT_EQ(program.progress.positions.size(), 4u);
+  EXPECT_EQ(program.progress.positions.back(), 1000);
+  EXPECT_FALSE(program.progress.visible);
+}
+
 TEST_F(FolderImportTest, PlainFolderOfGameFilesIsNormalised) {
   std::string source = program.Path("Plain Levels");
   WriteDiskFile(source + "/Mesh/new.bin", "mesh");
