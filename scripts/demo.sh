@@ -4,29 +4,36 @@
 # and starts Kovra from the distribution folder: setup finds the game, installs Kovra into its
 # KOVRA folder, prepares the game and opens the main window on it. The demo keeps to its own
 # home folder (demo/home), so the player's file types, desktop and trash stay untouched.
+# Without a display it runs itself on a virtual X server (Xvfb) with the openbox window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "There is no display to open a window on, and no xvfb-run to make one." >&2
+    exit 1
+  fi
+  echo "No display: the demo runs on a virtual X server (Xvfb) with the openbox window manager."
+  KOVRA_DEMO_VIRTUAL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+if [ -n "${KOVRA_DEMO_VIRTUAL:-}" ]; then
+  command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & }
+  cat <<MSG
+Kovra shows on the virtual display $DISPLAY. To see it, take a screenshot from another terminal:
+  DISPLAY=$DISPLAY XAUTHORITY=${XAUTHORITY:-} import -window root shot.png
+and drive it with xdotool (same DISPLAY and XAUTHORITY), e.g. xdotool key Return.
+MSG
+fi
 scripts/build.sh kovra kovra_make_demo
 demo="$PWD/demo"
 game=$(build/src/fixture/kovra_make_demo "$demo" "$PWD/build/dist")
 rar="$PWD/../shared/fixtures/archives/rar4-stored-windows-folders.rar"
 [ -f "$rar" ] && cp "$rar" "$demo/archives/windows-folders.rar"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  cat >&2 <<MSG
-Kovra is built and the demo is ready in demo/, but there is no display to open a window on.
-Run the demo under a virtual X server instead:
-
-  xvfb-run -a -s "-screen 0 1024x768x24" scripts/demo.sh
-
-(a screenshot: DISPLAY=<its display> import -window root shot.png), or from a desktop session.
-MSG
-  exit 1
-fi
 cat <<MSG
 Setup opens with the demo game folder filled in: press "Setup". Kovra installs itself into
   $game/KOVRA
-and opens on that game folder. To import an archive afterwards:
+and opens on that game folder. To add a mod, use File > "Install mod from archive..." (Ctrl+O)
+on $demo/archives, drop an archive on the window, or, while Kovra runs:
   HOME=$demo/home $game/KOVRA/kovra $demo/archives/better-hud.ss2mod
 MSG
 export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"

@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-tools      # bsdtar: the yardstick of the extraction benchmark
   xvfb xauth x11-apps imagemagick  # the demo without a display, and screenshots
+  openbox               # a window manager for the demo under Xvfb, so windows get title bars
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils  # the .ss2mod binding
   dpkg-dev file appstream procps  # the package: dpkg-shlibdeps, its ELF finder, metainfo check, pgrep
 )

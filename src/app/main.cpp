@@ -23,6 +23,7 @@
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
 #include "program/application.h"
+#include "program/instance_handover.h"
 #include "program/run_command_line.h"
 #include "program/startup.h"
 #include "setup/first_run_install.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   // the running copy's log stays untouched.
   SingleInstance instance;
   bool refused = !instance.Acquire();
+  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  // A second start hands its archive to the running copy (or only brings it to the front).
+  if (refused && SendToRunningKovra(HandoverRequestFor(arguments), HandoverSocketPath())) return 0;
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kovra"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.kovra.Kovra"));  // the menu entry
@@ -50,12 +54,15 @@ int main(int argc, char** argv) {
     box.exec();
     return 0;
   }
-  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
 
   QtMessageBoxes boxes;
   QtEventPump pump;
   Application app(pump, boxes, start_folder);
   DesktopShell shell;
+  shell.on_open_failed = [&app](const std::string& target, const std::string& reason) {
+    app.log.Notify(static_cast<unsigned>(NotifyKind::kWarning),
+                   "Can't open " + target + ":\r" + reason + ".");
+  };
 
   SplashWindow splash;
   AboutWindow about(shell, app.fs);
@@ -74,9 +81,17 @@ int main(int argc, char** argv) {
   FreedesktopTrash trash;
   InstallationHooks hooks = MakeInstallationHooks(app, extractor, engine, main_window);
   Uninstaller uninstaller(app.ctx, main_window, app.catalogue, app.inventory, trash, hooks);
-  ProgramCommands commands(app, main_window,
-                           {engine, desktop, uninstaller, save_dialog, uninstall_dialog});
+  ProgramCommands commands(
+      app, main_window,
+      {engine, extractor, new_mod, desktop, uninstaller, save_dialog, uninstall_dialog});
   main_window.set_commands(&commands);
+  HandoverServer handover;
+  handover.on_request = [&main_window](const HandoverRequest& r) {
+    main_window.TakeHandOver(r.install);
+  };
+  if (!handover.Listen(HandoverSocketPath())) {
+    app.log.LogFile("Unexpected: a second start can't reach Kovra at " + HandoverSocketPath());
+  }
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
   // asked for during start-up ends the message loop as soon as it runs.

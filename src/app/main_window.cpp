@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include "app/about_window.h"
@@ -64,7 +65,11 @@ void MainWindow::ListSelectItem() {
 }
 
 void MainWindow::SelectTopItem() {
-  QTreeWidgetItem* top = list_->topLevelItem(0);
+  // The top row the filter shows.
+  QTreeWidgetItem* top = nullptr;
+  for (int i = 0; i < list_->topLevelItemCount() && !top; ++i) {
+    if (!list_->topLevelItem(i)->isHidden()) top = list_->topLevelItem(i);
+  }
   if (!top) {
     MainSelect(nullptr);
     return;
@@ -182,8 +187,8 @@ void MainWindow::FillGameBox(const std::vector<std::string>& set_names, int sele
 
 void MainWindow::GameBoxChanged(int index) {
   if (!commands_ || index < 0) return;
-  QByteArray name = game_box_->game->itemData(index).toByteArray();
-  commands_->GameChange(name.toStdString());
+  std::string name = game_box_->game->itemData(index).toByteArray().toStdString();
+  RunCommand([&] { commands_->GameChange(name); });
 }
 
 void MainWindow::Open(const std::string& target) {
@@ -206,6 +211,16 @@ void MainWindow::StartSS21Click() {
   }
 }
 
+void MainWindow::Browsemodbackuparchive1Click() {
+  // The player's place for archive copies: nothing else makes it, and a folder that is not
+  // there opens nothing.
+  if (!app_.fs.DirExists("MOD_Packs") && !app_.fs.MakeDir("MOD_Packs")) {
+    app_.fs.TakePendingError();
+    app_.log.LogScreen("Unexpected: can't create the folder " + app_.fs.Resolve("MOD_Packs"));
+  }
+  Open("MOD_Packs\\");
+}
+
 void MainWindow::Browseselectedmod1Click() {
   if (ModRecord* record = SelectedRecord()) Open("MODS\\" + record->name + "\\");
 }
@@ -223,6 +238,16 @@ void MainWindow::FormClose() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing in the middle of a command would save and quit over half-done work: the window
+  // closes once the command has ended.
+  if (busy()) {
+    event->ignore();
+    if (!close_pending_) {
+      close_pending_ = true;
+      app_.log.LogScreen("Kovra closes when the running command has finished.");
+    }
+    return;
+  }
   // After an uninstall kovra.ini is gone and must stay gone: the program just ends.
   if (app_.uninstalled) {
     RequestQuit();
@@ -234,8 +259,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!pending_installs_.isEmpty()) QTimer::singleShot(0, this, [this] { InstallMods({}); });
   if (centred_ || !screen()) return;
   centred_ = true;
+  // A large scaling factor makes the window taller than a small screen: cut it to fit.
+  QRect available = screen()->availableGeometry();
+  QSize frame_size = frameGeometry().size() - size();
+  QSize room = available.size() - frame_size;
+  setMinimumSize(minimumSize().boundedTo(room));
+  resize(FitToScreen(size(), room));
   QRect frame = frameGeometry();
   frame.moveCenter(screen()->availableGeometry().center());
   move(frame.topLeft());

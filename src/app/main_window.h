@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,19 @@ class LinkStrip;
 class LogMemo;
 class ModList;
 
+/// Asks the player for archives to install: (parent, caption, name filter) -> the chosen files.
+/// The real one is the desktop's file dialog; tests answer it themselves.
+using ArchiveChooser =
+    std::function<QStringList(QWidget* parent, const QString& caption, const QString& filter)>;
+
+/// The file dialog's filter of mod archives.
+extern const char* const kArchiveFilter;
+/// True for a file name that ends in one of the archive extensions Kovra imports.
+bool IsModArchiveName(const QString& file_name);
+/// The window size that fits the available screen: `wanted` cut to `available` (the screen
+/// less the window's frame).
+QSize FitToScreen(QSize wanted, QSize available);
+
 class MainWindow : public QMainWindow, public MainView {
   Q_OBJECT
  public:
@@ -36,6 +51,22 @@ class MainWindow : public QMainWindow, public MainView {
 
   /// Where the commands of the other subsystems go; with none, their clicks do nothing.
   void set_commands(MainWindowCommands* commands) { commands_ = commands; }
+  /// Replaces the file dialog of "Install mod from archive...".
+  void set_archive_chooser(ArchiveChooser chooser) { choose_archives_ = std::move(chooser); }
+
+  /// Installs mods from archives and unpacked mod folders (absolute paths), one after the
+  /// other; each new mod is selected and named in the screen log. Before the window shows, or
+  /// while a command runs, the paths wait until it can.
+  void InstallMods(const QStringList& paths);
+  /// Reads MODS again and lists it sorted; the mod named `select` (a record name), else the
+  /// one selected before, else the top one, is selected.
+  void ReloadMods(const std::string& select = "");
+  /// Raises the window above the others (a second start of Kovra asks for it).
+  void BringToFront();
+  /// What a second start handed over: comes to the front and installs `path` (none: empty).
+  void TakeHandOver(const std::string& path);
+  /// True while a command runs.
+  bool busy() const { return busy_ > 0; }
 
   void SetMainEnabled(bool enabled) override;
   void RefreshList() override;
@@ -75,6 +106,8 @@ class MainWindow : public QMainWindow, public MainView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildWindow();
@@ -83,6 +116,14 @@ class MainWindow : public QMainWindow, public MainView {
                               int image);
   QPixmap ItemIcon(const ModItem& item);
   void Open(const std::string& target);
+
+  /// Runs a command of another subsystem; a close or an install asked for meanwhile is
+  /// carried out once it has ended.
+  void RunCommand(const std::function<void()>& command);
+  void AfterCommand();
+  void InstallModFromArchiveClick();
+  void Browsemodbackuparchive1Click();
+  void SelectMod(const std::string& name);
 
   void ListSelectItem();
   void ReadmeClick();
@@ -108,6 +149,13 @@ class MainWindow : public QMainWindow, public MainView {
   QToolButton* b2_ = nullptr;
   QToolButton* delete_ = nullptr;
   QAction* qmm_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  ArchiveChooser choose_archives_;
+  QString archive_folder_;  // where the file dialog opened last
+
+  int busy_ = 0;
+  bool close_pending_ = false;
+  QStringList pending_installs_;
 
   std::string homepage_;     // LinkMod's address
   std::string readme_hint_;  // the readme, relative to MODS

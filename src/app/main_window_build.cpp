@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/about_window.h"
@@ -57,20 +59,40 @@ void MainWindow::BuildWindow() {
                        QStringLiteral("Activate selected mod."), kActivateImage);
   b2_ = MakeToolButton("B2", QStringLiteral("&DeactivateMod"),
                        QStringLiteral("Deactivate selected mod."), kDeactivateImage);
-  auto* separator = new QFrame(central);
-  separator->setFrameShape(QFrame::VLine);
-  separator->setFrameShadow(QFrame::Sunken);
+  auto* install = MakeToolButton("InstallMod", QStringLiteral("&Install mod..."),
+                                 QStringLiteral("Install a mod from an archive (Ctrl+O); "
+                                                "archives and mod folders can also be dropped "
+                                                "on the window."),
+                                 kActivateImage);
+  install->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  auto separator = [central] {
+    auto* line = new QFrame(central);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+  };
+  tools->addWidget(install);
   tools->addStretch(1);
   tools->addWidget(b1_);
-  tools->addWidget(separator);
+  tools->addWidget(separator());
   tools->addWidget(b2_);
   right->addLayout(tools);
 
+  auto* list_header = new QHBoxLayout;
   auto* list_label = new QLabel(QStringLiteral("Mods list:"), central);
   QFont bold = list_label->font();
   bold.setBold(true);
   list_label->setFont(bold);
-  right->addWidget(list_label);
+  list_header->addWidget(list_label);
+  list_header->addStretch(1);
+  filter_ = new QLineEdit(central);
+  filter_->setObjectName("Filter");
+  filter_->setPlaceholderText(QStringLiteral("Filter by name"));
+  filter_->setToolTip(QStringLiteral("Shows only the mods whose name holds this text."));
+  filter_->setClearButtonEnabled(true);
+  filter_->setMaximumWidth(200);
+  list_header->addWidget(filter_, 1);
+  right->addLayout(list_header);
   list_ = new ModList(central);
   list_->setObjectName("List");
   right->addWidget(list_, 1);
@@ -98,21 +120,29 @@ void MainWindow::BuildWindow() {
   link_strip_ = new LinkStrip(central);
   outer->addWidget(link_strip_);
 
+  setAcceptDrops(true);
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::ListSelectItem);
-  connect(b1_, &QToolButton::clicked, this, [this] {
-    if (commands_) commands_->B1Click(SelectedRecord());
-  });
-  connect(b2_, &QToolButton::clicked, this, [this] {
-    if (commands_) commands_->B2Click(SelectedRecord());
-  });
-  connect(delete_, &QToolButton::clicked, this, [this] {
-    if (commands_) commands_->DeleteClick(SelectedRecord());
+  connect(filter_, &QLineEdit::textChanged, list_, &ModList::SetFilter);
+  connect(install, &QToolButton::clicked, this, &MainWindow::InstallModFromArchiveClick);
+  auto on_record = [this](void (MainWindowCommands::*handler)(ModRecord*)) {
+    return [this, handler] {
+      if (commands_) RunCommand([&] { (commands_->*handler)(SelectedRecord()); });
+    };
+  };
+  connect(b1_, &QToolButton::clicked, this, on_record(&MainWindowCommands::B1Click));
+  connect(b2_, &QToolButton::clicked, this, on_record(&MainWindowCommands::B2Click));
+  connect(delete_, &QToolButton::clicked, this, on_record(&MainWindowCommands::DeleteClick));
+  // The Delete key in the list is the "Delete mod" button (in the filter box it edits text).
+  auto* delete_key =
+      new QShortcut(QKeySequence::Delete, list_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(delete_key, &QShortcut::activated, this, [this] {
+    if (delete_->isEnabled()) delete_->click();
   });
   connect(details_->readme, &QToolButton::clicked, this, &MainWindow::ReadmeClick);
   connect(details_->link_mod, &ClickLabel::clicked, this, [this] { Open(homepage_); });
   connect(game_box_->game, &QComboBox::currentIndexChanged, this, &MainWindow::GameBoxChanged);
   connect(game_box_->other, &QPushButton::clicked, this, [this] {
-    if (commands_) commands_->OtherClick();
+    if (commands_) RunCommand([this] { commands_->OtherClick(); });
   });
   connect(game_box_->image1, &ClickLabel::clicked, this, &MainWindow::StartSS21Click);
   for (size_t i = 0; i < link_strip_->links.size(); ++i) {
@@ -126,7 +156,7 @@ void MainWindow::BuildMenus() {
   auto about = [this] { about_.ShowAbout(); };
   auto command = [this](void (MainWindowCommands::*handler)()) {
     return [this, handler] {
-      if (commands_) (commands_->*handler)();
+      if (commands_) RunCommand([&] { (commands_->*handler)(); });
     };
   };
 
@@ -135,8 +165,15 @@ void MainWindow::BuildMenus() {
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("&Start SS2"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                   &MainWindow::StartSS21Click);
+  file->addAction(QStringLiteral("&Install mod from archive..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_O), this,
+                  &MainWindow::InstallModFromArchiveClick);
   file->addSeparator();
   file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->addAction(QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5), this,
+                  [this] { ReloadMods(); });
 
   QMenu* options = bar->addMenu(QStringLiteral("&Options"));
   qmm_ = options->addAction(QStringLiteral("&Quit mod manager on SS2 launch."));
@@ -152,7 +189,7 @@ void MainWindow::BuildMenus() {
                    &MainWindow::Browseselectedmod1Click);
   tools->addAction(QStringLiteral("&Browse mods"), this, [this] { Open("MODS\\"); });
   tools->addAction(QStringLiteral("Browse mod backup &archive"), this,
-                   [this] { Open("MOD_Packs\\"); });
+                   &MainWindow::Browsemodbackuparchive1Click);
   tools->addSeparator();
   tools->addAction(QStringLiteral("Restore backups"))->setEnabled(false);
   tools->addAction(QStringLiteral("Clean up"), this, command(&MainWindowCommands::Cleanup1Click));

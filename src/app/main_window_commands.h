@@ -1,9 +1,12 @@
 // The main window's commands that other subsystems carry out: activation, deactivation and
-// deletion of the selected mod, the savegame sets, the file-type binding, clean-up and
-// uninstall. The window routes the clicks here; whoever composes the program implements it.
+// deletion of the selected mod, the savegame sets, the file-type binding, clean-up,
+// uninstall and installing mods. The window routes the clicks here; whoever composes the program
+// implements it.
 #pragma once
 
 #include <string>
+
+#include "import/folder_import.h"
 
 namespace kovra {
 
@@ -29,6 +32,9 @@ class MainWindowCommands {
   virtual void Cleanup1Click() = 0;
   /// Tools > "&Uninstall".
   virtual void Uninstall1Click() = 0;
+  /// Installs a mod from an archive or an unpacked mod folder (absolute path), showing any
+  /// box on the way.
+  virtual ImportResult InstallMod(const std::string& path) = 0;
 };
 
 }  // namespace kovra

@@ -22,6 +22,10 @@ class RecordingCommands : public MainWindowCommands {
   void Rebindss2modfiletype1Click() override { calls.push_back("Rebind"); }
   void Cleanup1Click() override { calls.push_back("Cleanup"); }
   void Uninstall1Click() override { calls.push_back("Uninstall"); }
+  ImportResult InstallMod(const std::string& path) override {
+    calls.push_back("Install " + path);
+    return {};
+  }
   std::vector<std::string> calls;
 };
 
@@ -39,15 +43,18 @@ std::vector<std::string> Texts(const QList<QAction*>& actions) {
 TEST_F(MainWindowTest, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(window.windowTitle(), "Kovra v1.10");
   QList<QAction*> bar = window.menuBar()->actions();
-  EXPECT_EQ(Texts(bar), (std::vector<std::string>{"&=", "&File", "&Options", "&Tools", "&Help"}));
+  EXPECT_EQ(Texts(bar),
+            (std::vector<std::string>{"&=", "&File", "&View", "&Options", "&Tools", "&Help"}));
   using Items = std::vector<std::string>;
-  EXPECT_EQ(Texts(bar[1]->menu()->actions()), (Items{"&Start SS2 Ctrl+S", "-", "E&xit"}));
-  EXPECT_EQ(Texts(bar[2]->menu()->actions()),
-            (Items{"&Quit mod manager on SS2 launch.", "Rebind .ss2mod filetype"}));
+  EXPECT_EQ(Texts(bar[1]->menu()->actions()),
+            (Items{"&Start SS2 Ctrl+S", "&Install mod from archive... Ctrl+O", "-", "E&xit"}));
+  EXPECT_EQ(Texts(bar[2]->menu()->actions()), (Items{"&Refresh F5"}));
   EXPECT_EQ(Texts(bar[3]->menu()->actions()),
+            (Items{"&Quit mod manager on SS2 launch.", "Rebind .ss2mod filetype"}));
+  EXPECT_EQ(Texts(bar[4]->menu()->actions()),
             (Items{"Browse selected &mod Ctrl+B", "&Browse mods", "Browse mod backup &archive", "-",
                    "Restore backups (disabled)", "Clean up", "-", "&Uninstall"}));
-  EXPECT_EQ(Texts(bar[4]->menu()->actions()),
+  EXPECT_EQ(Texts(bar[5]->menu()->actions()),
             (Items{"&Help Ctrl+H", "-", "&Troubleshoting (disabled)", "Read the &FAQ", "-",
                    "&About KOVRA"}));
 }
@@ -72,6 +79,8 @@ TEST_F(MainWindowTest, FoldersAndPagesOpenFromTheProgramFolder) {
     action->trigger();
     EXPECT_EQ(shell.opened, std::vector<std::string>{c.opened});
   }
+  // Nothing makes MOD_Packs but the command that opens it.
+  EXPECT_TRUE(std::filesystem::is_directory(InProgram("MOD_Packs")));
 }
 
 TEST_F(MainWindowTest, LinkLabelsComeFromKovraIni) {

@@ -42,28 +42,30 @@ DetailsPane::DetailsPane(QWidget* parent) : QGroupBox(QStringLiteral("Mod detail
 }
 
 GameBox::GameBox(QWidget* parent) : QGroupBox(QStringLiteral("System Shock 2"), parent) {
-  auto* layout = new QHBoxLayout(this);
-  auto* column = new QVBoxLayout;
-  column->addWidget(new QLabel(QStringLiteral("Use savegames:"), this));
+  // The set box has the box's whole width, so that a set's name shows whole.
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Use savegames:"), this));
   game = new QComboBox(this);
   game->setObjectName("Game");
   game->setEditable(false);
   game->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   game->setMinimumContentsLength(8);
-  column->addWidget(game);
+  game->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout->addWidget(game);
+  auto* row = new QHBoxLayout;
   other = new QPushButton(QStringLiteral("&Manage"), this);
   other->setObjectName("Other");
   other->setToolTip(QStringLiteral("Create/manage savegame sets."));
-  column->addWidget(other, 0, Qt::AlignLeft);
-  column->addStretch(1);
-  layout->addLayout(column, 1);
+  row->addWidget(other, 0, Qt::AlignTop);
+  row->addStretch(1);
 
   image1 = new ClickLabel(this);
   image1->setObjectName("Image1");
   image1->setPixmap(GamePicture());
   image1->setToolTip(QStringLiteral("Start SS2 ;)"));
   image1->setCursor(Qt::CrossCursor);
-  layout->addWidget(image1, 0, Qt::AlignVCenter);
+  row->addWidget(image1, 0, Qt::AlignVCenter);
+  layout->addLayout(row);
 }
 
 LinkStrip::LinkStrip(QWidget* parent) : QWidget(parent) {

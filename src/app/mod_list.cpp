@@ -61,6 +61,21 @@ void ModList::ShowRows(const std::vector<Row>& rows) {
     setCurrentItem(reselect);
     reselect->setSelected(true);
   }
+  ApplyFilter();
+}
+
+void ModList::SetFilter(const QString& text) {
+  filter_ = text.trimmed();
+  ApplyFilter();
+}
+
+void ModList::ApplyFilter() {
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = topLevelItem(i);
+    bool shown = row->text(0).contains(filter_, Qt::CaseInsensitive);
+    row->setHidden(!shown);
+    if (!shown && row->isSelected()) row->setSelected(false);  // the pane follows
+  }
 }
 
 ModRecord* ModList::RecordOf(const QTreeWidgetItem* item) {

@@ -25,6 +25,9 @@ class ModList : public QTreeWidget {
   /// Shows the rows in order. The selected record stays selected when it is still listed;
   /// no selection signal is sent either way.
   void ShowRows(const std::vector<Row>& rows);
+  /// Shows only the rows whose caption holds `text` (without regard to case); a selected row
+  /// that is hidden loses its selection. An empty text shows every row.
+  void SetFilter(const QString& text);
   /// The record of the selected row, or null.
   ModRecord* SelectedRecord() const;
   /// The record shown in a row, or null.
@@ -33,6 +36,10 @@ class ModList : public QTreeWidget {
  protected:
   /// A click on empty space leaves no row selected.
   void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void ApplyFilter();
+  QString filter_;
 };
 
 }  // namespace kovra

@@ -40,6 +40,17 @@ void ProgramCommands::Uninstall1Click() {
   window_.RequestQuit();
 }
 
+ImportResult ProgramCommands::InstallMod(const std::string& path) {
+  window_.SetMainEnabled(false);
+  ImportResult result = app_.fs.DirExists(path)
+                            ? ImportModFolder(app_.ctx, path, &parts_.copy_progress)
+                            : ImportModArchive(app_.ctx, parts_.extractor, path);
+  app_.fs.TakePendingError();
+  ShowImportResult(app_.ctx, result);
+  window_.SetMainEnabled(true);
+  return result;
+}
+
 void ProgramCommands::ShowSets(const std::vector<std::string>& sets,
                                std::optional<size_t> selected) {
   window_.FillGameBox(sets, selected ? static_cast<int>(*selected) : -1);

@@ -24,6 +24,8 @@ class ProgramCommands : public MainWindowCommands, public SetBoxView {
  public:
   struct Parts {
     Engine& engine;
+    Extractor& extractor;
+    ProgressWindow& copy_progress;
     XdgDesktop& desktop;
     Uninstaller& uninstaller;
     TFSave& save_dialog;
@@ -39,6 +41,7 @@ class ProgramCommands : public MainWindowCommands, public SetBoxView {
   void Rebindss2modfiletype1Click() override;
   void Cleanup1Click() override { parts_.uninstaller.Cleanup1Click(); }
   void Uninstall1Click() override;
+  ImportResult InstallMod(const std::string& path) override;
 
   void ShowSets(const std::vector<std::string>& sets, std::optional<size_t> selected) override;
 

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "catalogue/inventory.h"
@@ -46,6 +47,11 @@ void Catalogue::LoadMods() {
     items_.push_back(std::move(item));
   }
   ctx_.fs.TakePendingError();
+  // The disk lists folders in no useful order: players look for a mod by its caption.
+  std::stable_sort(items_.begin(), items_.end(), [](const ModItem& a, const ModItem& b) {
+    std::string left = FoldCase(a.caption), right = FoldCase(b.caption);
+    return left != right ? left < right : a.record->name < b.record->name;
+  });
   ctx_.log.LogScreen("  " + std::to_string(items_.size()) + " mods have been found.");
   RecomputeActive();
 }

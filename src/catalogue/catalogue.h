@@ -39,7 +39,8 @@ class Catalogue {
  public:
   explicit Catalogue(Context ctx) : ctx_(ctx) {}
 
-  /// Builds the catalogue from MODS: one item per folder, in listing order, with its file
+  /// Builds the catalogue from MODS: one item per folder, sorted by caption without regard
+  /// to the case of A-Z (then by name), with its file
   /// list (written when missing), its mod.ini's caption, icon and [user.cfg] lines; then
   /// recomputes states and conflicts. Selecting the top item is the window's business.
   void LoadMods();

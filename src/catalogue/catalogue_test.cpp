@@ -41,6 +41,21 @@ TEST_F(CatalogueTest, FolderWithoutModIniIsListedLowerCased) {
   EXPECT_EQ(screen.lines.front(), "  1 mods have been found.");
 }
 
+TEST_F(CatalogueTest, ItemsAreSortedByCaptionWithoutRegardToCase) {
+  MakeMod(program(), "zeta", {}, "[modName]\r\nalpha\r\n");
+  MakeMod(program(), "Beta", {});
+  MakeMod(program(), "ALPHA", {});
+  MakeMod(program(), "x", {}, "[modName]\r\nGamma\r\n");
+  MakeMod(program(), "y", {}, "[modName]\r\nbeta\r\n");
+  catalogue.LoadMods();
+  std::vector<std::string> order;
+  for (const ModItem& item : catalogue.items())
+    order.push_back(item.caption + "/" + item.record->name);
+  // Equal captions keep one order too: by folder name.
+  EXPECT_EQ(order, (std::vector<std::string>{"alpha/alpha", "alpha/zeta", "beta/beta", "beta/y",
+                                             "Gamma/x"}));
+}
+
 TEST_F(CatalogueTest, ReadsTheKeysOfModIni) {
   MakeMod(program(), "cfg", {},
           "[modName]  \r\nNice Name  \r\n[icon]\r\n7\r\n[description]\r\ntext\r\n"

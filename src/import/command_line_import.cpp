@@ -12,8 +12,7 @@ std::string ModNameOfArchive(const std::string& archive) {
   return dot == std::string::npos ? "" : file.substr(0, dot);
 }
 
-void ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
-  context.log.LogFile("Item in ParamStr found :)");
+bool ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
   // By now the working folder is the program folder; a relative path was meant from where
   // Kovra was started.
   std::string archive = IsAbsolutePath(argument) || context.folders.start.empty()
@@ -24,9 +23,11 @@ void ImportCommandLineArchive(Context& context, Extractor& extractor, const std:
   if (context.fs.DirExists(target)) {
     context.log.Notify(static_cast<unsigned>(NotifyKind::kInformation),
                        "Mod is allready installed:\r" + archive);
-    return;
+    return false;
   }
-  if (extractor.MyExtract(archive, target) == kExtractDone) CheckMod(context, target);
+  if (extractor.MyExtract(archive, target) != kExtractDone) return false;
+  CheckMod(context, target);
+  return true;
 }
 
 }  // namespace kovra

@@ -44,10 +44,10 @@ TEST_F(CommandLineImportTest, ArchiveIsExtractedIntoANewModFolderAndChecked) {
   Import(archive);
   std::string target = program.folders.program + "\\MODS\\shock";
   std::vector<std::string> log = program.LogLines();
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log[0], "Item in ParamStr found :)");
-  EXPECT_EQ(log[1], "  " + archive + " " + target);
-  EXPECT_EQ(log[2], "##Call: MyExtract: " + archive + " to " + target);
+  ASSERT_GE(log.size(), 2u);
+  // Start-up has logged that an argument was found; the import does not say it again.
+  EXPECT_EQ(log[0], "  " + archive + " " + target);
+  EXPECT_EQ(log[1], "##Call: MyExtract: " + archive + " to " + target);
   EXPECT_TRUE(std::find(log.begin(), log.end(), "##Call: CheckMod :" + target + "\\") != log.end());
   EXPECT_EQ(ReadDiskFile(Mods() + "/shock/MOD/obj/a.bin"), "a");
   EXPECT_EQ(ReadDiskFile(Mods() + "/shock/Shock Fix/readme.txt"), "read");

@@ -23,7 +23,8 @@ const std::array<CommandOption, 12> kCommands = {{
      "From Kovra's distribution folder: install Kovra into GAME_FOLDER/KOVRA, prepare the game "
      "and bind the .ss2mod file type."},
     {Command::kList, "list", nullptr, "List the mods: name, caption, active or not, conflicts."},
-    {Command::kImport, "import", "PATH", "Import a mod archive (.ss2mod, .zip, .rar)."},
+    {Command::kImport, "import", "PATH",
+     "Import a mod archive (.ss2mod, .zip, .rar, .7z) or an unpacked mod folder."},
     {Command::kActivate, "activate", "NAME",
      "Put a mod into the game. A mod in conflict with active mods needs --force."},
     {Command::kDeactivate, "deactivate", "NAME", "Take a mod out of the game."},

@@ -131,6 +131,12 @@ TEST_F(CommandLineEndToEndTest, ModsGoInAndOutAndLeaveTheGameAsItWas) {
   EXPECT_EQ(Expect(0, {"--import", QString::fromStdString(Path("archives/plain-levels.zip"))}),
             "plain-levels\n");
   EXPECT_EQ(Kovra({"--import", "archives/better-hud.ss2mod"}).status, 1);  // there already
+  // An unpacked mod folder is copied in under its own name.
+  WriteDiskFile(Path("unpacked/Loose Mod/mesh/loose.bin"), "loose\n");
+  EXPECT_EQ(Expect(0, {"--import", "unpacked/Loose Mod"}), "Loose Mod\n");
+  EXPECT_EQ(ReadDiskFile(Path("game/KOVRA/MODS/Loose Mod/MOD/mesh/loose.bin")), "loose\n");
+  EXPECT_EQ(Kovra({"--import", "unpacked/Loose Mod"}).status, 1);  // there already
+  Expect(0, {"--delete", "loose mod", "--yes"});
   QJsonArray mods = Json(Expect(0, {"--list", "--json"}))["mods"].toArray();
   ASSERT_EQ(mods.size(), 2);
   for (const QJsonValue& mod : mods) EXPECT_FALSE(Field(mod, "active").toBool());

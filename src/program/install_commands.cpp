@@ -1,6 +1,6 @@
 #include "program/install_commands.h"
 
-#include "import/command_line_import.h"
+#include "import/folder_import.h"
 #include "platform/names.h"
 #include "platform/path.h"
 #include "setup/first_run_install.h"
@@ -57,26 +57,15 @@ int ImportCommand(CommandSession& session, const std::string& start_folder) {
   Application& app = session.app;
   const std::string path = Absolute(session.command.argument, start_folder);
   if (!session.Start(/*load_rar_module=*/true)) return kExitFailed;
-  if (app.fs.DirExists(path)) {
-    int status = ImportModFolder(session, path);
-    session.Finish();
-    return status;
-  }
-  const std::string name = ModNameOfArchive(path);
-  const std::string target = app.folders.program + "\\MODS\\" + name;
-  const bool there_before = app.fs.Exists(target);
-  ImportCommandLineArchive(app.ctx, session.extractor, path);
+  ImportResult result = app.fs.DirExists(path)
+                            ? ImportModFolder(app.ctx, path, &session.extract_progress)
+                            : ImportModArchive(app.ctx, session.extractor, path);
+  ShowImportResult(app.ctx, result);
   app.fs.ChangeDir(app.folders.program);
-  const bool imported = !name.empty() && !there_before && app.fs.DirExists(target);
   app.fs.TakePendingError();
   session.Finish();
-  if (imported) session.out << name << "\n";
-  return session.Status(imported);
-}
-
-int ImportModFolder(CommandSession& session, const std::string& folder) {
-  session.err << "Importing an unpacked mod folder is not supported yet: " << folder << "\n";
-  return kExitFailed;
+  if (result.installed()) session.out << result.folder << "\n";
+  return session.Status(result.installed());
 }
 
 }  // namespace kovra

@@ -14,11 +14,8 @@ namespace kovra {
 /// GAME_FOLDER.
 int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string& start_folder);
 
-/// Imports the archive PATH (relative to `start_folder`) through the window's command-line
-/// import; an unpacked mod folder goes to ImportModFolder. Prints the new mod's folder name.
+/// Imports the archive or unpacked mod folder PATH (relative to `start_folder`) as the window
+/// does. Prints the new mod's folder name.
 int ImportCommand(CommandSession& session, const std::string& start_folder);
-
-/// Imports an unpacked mod folder (absolute path). Not supported yet: says so and fails.
-int ImportModFolder(CommandSession& session, const std::string& folder);
 
 }  // namespace kovra

@@ -7,6 +7,7 @@
 
 #include "platform/environment.h"
 #include "platform/names.h"
+#include "platform/path.h"
 #include "platform/posix_file_system.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
@@ -15,6 +16,7 @@
 #include "program/command_session.h"
 #include "program/game_commands.h"
 #include "program/install_commands.h"
+#include "program/instance_handover.h"
 #include "program/mod_commands.h"
 #include "program/set_commands.h"
 
@@ -84,6 +86,16 @@ int RunCommand(const CommandLine& command, const std::string& program_folder,
   SingleInstance instance;
   const bool holds_lock = instance.Acquire();
   if (!holds_lock && command.ChangesFiles()) {
+    // An import goes to the running window, which installs it and shows the outcome there.
+    if (command.command == Command::kImport) {
+      const std::string path = IsAbsolutePath(command.argument)
+                                   ? command.argument
+                                   : start_folder + "/" + command.argument;
+      if (SendToRunningKovra({path}, HandoverSocketPath())) {
+        err << "Handed " << path << " to the running Kovra, which installs it.\n";
+        return kExitDone;
+      }
+    }
     err << "Sorry, only one instance of kovra allowed.\n";
     return kExitBusy;
   }
