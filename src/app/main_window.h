@@ -14,6 +14,7 @@
 #include "app/images.h"
 #include "app/main_window_commands.h"
 #include "kernel/main_view.h"
+#include "platform/game_launcher.h"
 #include "platform/shell.h"
 #include "program/application.h"
 
@@ -36,6 +37,8 @@ class MainWindow : public QMainWindow, public MainView {
 
   /// Where the commands of the other subsystems go; with none, their clicks do nothing.
   void set_commands(MainWindowCommands* commands) { commands_ = commands; }
+  /// What starts the game's programs; a detached process of its own unless a test says else.
+  void set_spawner(ProcessSpawner* spawner) { spawner_ = spawner; }
 
   void SetMainEnabled(bool enabled) override;
   void RefreshList() override;
@@ -87,6 +90,7 @@ class MainWindow : public QMainWindow, public MainView {
   void ListSelectItem();
   void ReadmeClick();
   void StartSS21Click();
+  void LaunchCommandClick();
   void Browseselectedmod1Click();
   void GameBoxChanged(int index);
 
@@ -94,6 +98,8 @@ class MainWindow : public QMainWindow, public MainView {
   Shell& shell_;
   AboutWindow& about_;
   MainWindowCommands* commands_ = nullptr;
+  DetachedProcessSpawner detached_spawner_;
+  ProcessSpawner* spawner_ = &detached_spawner_;
   ImageList images_;
   std::map<std::string, int> icon_files_;  // icon file -> its index in images_
 
