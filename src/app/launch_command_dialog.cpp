@@ -15,14 +15,15 @@ namespace kovra {
 LaunchCommandDialog::LaunchCommandDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Launch command"));
   auto* layout = new QVBoxLayout(this);
+  // Short lines, not word wrap: a wrapped label in a dialog gets cut at some sizes.
   auto* explanation = new QLabel(
-      QStringLiteral("The command that starts the game on this machine. %command% stands for the "
-                     "game's shock2.exe, %game% for the game folder.\n"
-                     "Examples: wine %command%   or   lutris lutris:rungame/system-shock-2\n"
-                     "Leave it empty to let Kovra choose: Steam for a game in a Steam library, "
-                     "Wine for a game in a Wine prefix, else the desktop's opener."),
+      QStringLiteral("The command that starts the game on this machine:\n"
+                     "%command% stands for the game's shock2.exe, %game% for the game folder.\n"
+                     "For example:   wine %command%   or   lutris lutris:rungame/system-shock-2\n"
+                     "\n"
+                     "Empty: Kovra chooses. Steam for a game in a Steam library, Wine for a\n"
+                     "game in a Wine prefix, else the desktop's opener."),
       this);
-  explanation->setWordWrap(true);
   layout->addWidget(explanation);
   line_ = new QLineEdit(this);
   line_->setObjectName("Command");
