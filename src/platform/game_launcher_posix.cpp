@@ -72,6 +72,11 @@ std::string DetachedProcessSpawner::Spawn(const ProcessStart& start) {
     pid_t grandchild = fork();
     if (grandchild == 0) {
       setsid();
+      // The game keeps none of Kovra's files open (a lock, a socket, the log): every
+      // descriptor above the standard three closes at the exec.
+      if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+      }
       if (folder && chdir(folder) != 0) {
         Report(pipe_fds[1], 'c');
       } else {

@@ -1,7 +1,9 @@
 #include "platform/game_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -89,7 +91,8 @@ class SpawnerTest : public ::testing::Test {
   SpawnerTest() {
     WriteDiskFile(dir / "bin/recorder",
                   "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]' \"$a\"; done\n"
-                  "printf '\\n%s\\n%s\\n' \"$(pwd)\" \"$KOVRA_TEST_VALUE\"; } > \"$0.tmp\"\n"
+                  "printf '\\n%s\\n%s\\n' \"$(pwd)\" \"$KOVRA_TEST_VALUE\"\n"
+                  "[ -e /proc/$$/fd/$KOVRA_TEST_FD ] && echo inherited; } > \"$0.tmp\"\n"
                   "/bin/mv \"$0.tmp\" \"$0.out\"\n");
     chmod((dir / "bin/recorder").c_str(), 0755);
     fs::create_directories(dir / "work folder");
@@ -106,12 +109,16 @@ class SpawnerTest : public ::testing::Test {
 };
 
 TEST_F(SpawnerTest, StartsTheProgramWithItsArgumentsEnvironmentAndFolder) {
-  ProcessStart start{{"recorder", "a b", "$HOME", ""},
-                     {{"KOVRA_TEST_VALUE", "set by Kovra"}},
-                     dir / "work folder"};
+  // A file Kovra holds open without close-on-exec stays Kovra's.
+  int kept = open((dir / "bin/recorder").c_str(), O_RDONLY);
+  ProcessStart start{
+      {"recorder", "a b", "$HOME", ""},
+      {{"KOVRA_TEST_VALUE", "set by Kovra"}, {"KOVRA_TEST_FD", std::to_string(kept)}},
+      dir / "work folder"};
   EXPECT_EQ(spawner.Spawn(start), "");
   EXPECT_EQ(WaitForRecord(),
             "[a b][$HOME][]\n" + fs::canonical(dir / "work folder").string() + "\nset by Kovra\n");
+  close(kept);
 }
 
 TEST_F(SpawnerTest, SaysWhyAProgramCouldNotBeStarted) {
