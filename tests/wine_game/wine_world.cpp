@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string g_prefix;
 std::string g_skip_reason;
+std::string g_failure;
 std::string g_temp_folder;
 
 constexpr const char* kReport = "kovra_game_report.txt";
@@ -53,7 +54,7 @@ void SharedWinePrefix::SetUp() {
   unsetenv("WAYLAND_DISPLAY");
   std::string pattern = (stdfs::temp_directory_path() / "kovra-wine-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    g_skip_reason = "No temporary folder for the Wine prefix.";
+    g_failure = "No temporary folder for the Wine prefix.";
     return;
   }
   g_temp_folder = pattern;
@@ -63,7 +64,9 @@ void SharedWinePrefix::SetUp() {
   SystemToolRunner tools;
   if (!tools.Run(WineProgram(), {"wineboot", "--init"}) ||
       !stdfs::is_directory(g_prefix + "/dosdevices/c:")) {
-    g_skip_reason = "Wine could not make a prefix in " + g_prefix + ".";
+    // Installed but not working is a fault to see, not a reason to skip.
+    g_failure = "Wine is installed but could not make a prefix in " + g_prefix +
+                " (try: WINEPREFIX=<folder> wine wineboot --init).";
     g_prefix.clear();
     return;
   }
@@ -88,6 +91,10 @@ const std::string& SharedWinePrefix::path() {
 
 const std::string& SharedWinePrefix::skip_reason() {
   return g_skip_reason;
+}
+
+const std::string& SharedWinePrefix::failure() {
+  return g_failure;
 }
 
 std::string GameReport::Text() const {
@@ -132,6 +139,7 @@ void WineGameTest::SetUp() {
   if (!SharedWinePrefix::skip_reason().empty()) {
     GTEST_SKIP() << SharedWinePrefix::skip_reason();
   }
+  if (!SharedWinePrefix::failure().empty()) FAIL() << SharedWinePrefix::failure();
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   game_ = SharedWinePrefix::path() + "/drive_c/games/" + name;
   windows_game_ = "C:\\games\\" + name;

@@ -30,9 +30,10 @@ class SharedWinePrefix : public ::testing::Environment {
   void TearDown() override;
   /// The prefix folder; "" when the tests cannot run.
   static const std::string& path();
-  /// Why the tests cannot run here (a package to install, a prefix that Wine could not make);
-  /// "" when they can.
+  /// Why the tests cannot run here (a package to install); "" when they can.
   static const std::string& skip_reason();
+  /// What went wrong with Wine although it is installed; "" when nothing did.
+  static const std::string& failure();
 };
 
 /// What the stand-in game wrote: one fact a line.
@@ -74,7 +75,7 @@ struct KovraInGame {
 };
 
 /// A test with a game folder of its own on the shared prefix's drive C:
-/// (C:\games\<test name>), skipped where the Wine tests cannot run.
+/// (C:\games\<test name>); skipped where a package is missing, failed where Wine is broken.
 class WineGameTest : public ::testing::Test {
  protected:
   void SetUp() override;
