@@ -7,7 +7,7 @@ packages=(
   libarchive-tools      # bsdtar: the yardstick of the extraction benchmark
   xvfb xauth x11-apps imagemagick  # the demo without a display, and screenshots
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils  # the .ss2mod binding
-  wine gcc-mingw-w64-x86-64  # the Wine tests: the stand-in game is built with mingw-w64 and run under wine
+  wine gcc-mingw-w64-x86-64  # the Wine tests: a stand-in game built with mingw-w64, run by wine
 )
 missing=()
 for package in "${packages[@]}"; do
