@@ -37,16 +37,16 @@ inline constexpr const char* kLaunchCommandMarker = "[LaunchCommand]";
 bool StorableLaunchCommand(const std::string& command);
 
 /// Reads kovra.ini from the current directory into `options` (links, quit-on-launch, the
-/// installed marker, the launch command). False, after "Unexpected: Can't access file kovra.ini" on
-/// screen, when the file cannot be opened; showing the error box and quitting is the caller's
-/// business. A link record whose index or position is not a decimal integer, or that the end of the
-/// file cuts short, is ignored.
+/// installed marker, the launch command). False, after "Unexpected: Can't access file
+/// kovra.ini" on screen, when the file cannot be opened; showing the error box and quitting is
+/// the caller's business. A link record whose index or position is not a decimal integer, or
+/// that the end of the file cuts short, is ignored.
 bool ReadOptions(Context& ctx, Options& options);
 
 /// Writes kovra.ini in the program folder: the comment line, a record for each visible link,
 /// "[QuitMMWhenLaunchingSS2]" when checked, "[KOVRAInstalled]", then the launch command's
-/// section when a storable command is set. The file is replaced
-/// atomically; "Unexpected: can't save options..." when it cannot be written.
+/// section when a storable command is set. The file is replaced atomically; "Unexpected: can't
+/// save options..." when it cannot be written.
 void SavingOptions(Context& ctx, const Options& options);
 
 }  // namespace kovra
