@@ -9,6 +9,7 @@ packages=(
   openbox               # a window manager for the demo under Xvfb, so windows get title bars
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils  # the .ss2mod binding
   dpkg-dev file appstream procps  # the package: dpkg-shlibdeps, its ELF finder, metainfo check, pgrep
+  wine gcc-mingw-w64-x86-64  # the Wine tests: a stand-in game built with mingw-w64, run by wine
 )
 missing=()
 for package in "${packages[@]}"; do

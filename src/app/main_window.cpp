@@ -7,6 +7,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/about_window.h"
+#include "app/launch_command_dialog.h"
 #include "app/log_memo.h"
 #include "app/main_window_panes.h"
 #include "app/mod_list.h"
@@ -14,7 +15,7 @@
 #include "kernel/shell_target.h"
 #include "kernel/text_convert.h"
 #include "platform/environment.h"
-#include "platform/path.h"
+#include "program/game_launch.h"
 
 namespace kovra {
 
@@ -202,10 +203,7 @@ void MainWindow::ReadmeClick() {
 }
 
 void MainWindow::StartSS21Click() {
-  const std::string& game = app_.folders.game;
-  shell_.Start(app_.fs.Resolve(JoinPath(game, "shock2.exe")), game);
-  app_.fs.TakePendingError();
-  if (app_.options.quit_on_launch) {
+  if (LaunchGame(app_.ctx, app_.options, *spawner_).started && app_.options.quit_on_launch) {
     SavingOptions(app_.ctx, app_.options);
     RequestQuit();
   }
@@ -219,6 +217,11 @@ void MainWindow::Browsemodbackuparchive1Click() {
     app_.log.LogScreen("Unexpected: can't create the folder " + app_.fs.Resolve("MOD_Packs"));
   }
   Open("MOD_Packs\\");
+}
+
+void MainWindow::LaunchCommandClick() {
+  LaunchCommandDialog dialog(this);
+  dialog.Edit(app_.options.launch_command);
 }
 
 void MainWindow::Browseselectedmod1Click() {

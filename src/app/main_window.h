@@ -16,6 +16,7 @@
 #include "app/images.h"
 #include "app/main_window_commands.h"
 #include "kernel/main_view.h"
+#include "platform/game_launcher.h"
 #include "platform/shell.h"
 #include "program/application.h"
 
@@ -67,6 +68,8 @@ class MainWindow : public QMainWindow, public MainView {
   void TakeHandOver(const std::string& path);
   /// True while a command runs.
   bool busy() const { return busy_ > 0; }
+  /// What starts the game's programs; a detached process of its own unless a test says else.
+  void set_spawner(ProcessSpawner* spawner) { spawner_ = spawner; }
 
   void SetMainEnabled(bool enabled) override;
   void RefreshList() override;
@@ -128,6 +131,7 @@ class MainWindow : public QMainWindow, public MainView {
   void ListSelectItem();
   void ReadmeClick();
   void StartSS21Click();
+  void LaunchCommandClick();
   void Browseselectedmod1Click();
   void GameBoxChanged(int index);
 
@@ -135,6 +139,8 @@ class MainWindow : public QMainWindow, public MainView {
   Shell& shell_;
   AboutWindow& about_;
   MainWindowCommands* commands_ = nullptr;
+  DetachedProcessSpawner detached_spawner_;
+  ProcessSpawner* spawner_ = &detached_spawner_;
   ImageList images_;
   std::map<std::string, int> icon_files_;  // icon file -> its index in images_
 

@@ -181,6 +181,7 @@ void MainWindow::BuildMenus() {
   qmm_->setCheckable(true);
   connect(qmm_, &QAction::toggled, this,
           [this](bool checked) { app_.options.quit_on_launch = checked; });
+  options->addAction(QStringLiteral("Launch command..."), this, &MainWindow::LaunchCommandClick);
   options->addAction(QStringLiteral("Rebind .ss2mod filetype"), this,
                      command(&MainWindowCommands::Rebindss2modfiletype1Click));
 

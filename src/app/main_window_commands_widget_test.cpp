@@ -49,8 +49,9 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(Texts(bar[1]->menu()->actions()),
             (Items{"&Start SS2 Ctrl+S", "&Install mod from archive... Ctrl+O", "-", "E&xit"}));
   EXPECT_EQ(Texts(bar[2]->menu()->actions()), (Items{"&Refresh F5"}));
-  EXPECT_EQ(Texts(bar[3]->menu()->actions()),
-            (Items{"&Quit mod manager on SS2 launch.", "Rebind .ss2mod filetype"}));
+  EXPECT_EQ(
+      Texts(bar[3]->menu()->actions()),
+      (Items{"&Quit mod manager on SS2 launch.", "Launch command...", "Rebind .ss2mod filetype"}));
   EXPECT_EQ(Texts(bar[4]->menu()->actions()),
             (Items{"Browse selected &mod Ctrl+B", "&Browse mods", "Browse mod backup &archive", "-",
                    "Restore backups (disabled)", "Clean up", "-", "&Uninstall"}));
@@ -148,15 +149,26 @@ TEST_F(MainWindowTest, ClosingAfterAnUninstallWritesNothing) {
 TEST_F(MainWindowTest, StartingTheGameQuitsOnlyWhenAskedTo) {
   window.ShowOptions();
   QTest::mouseClick(Control<QLabel>("Image1"), Qt::LeftButton);
-  EXPECT_EQ(shell.started, std::vector<std::string>{InGame("shock2.exe") + " in " + game()});
+  EXPECT_EQ(spawner.started,
+            std::vector<std::string>{"xdg-open " + InGame("shock2.exe") + " in " + game()});
   EXPECT_FALSE(window.quit_requested());
 
   QAction* qmm = MenuItem("&Options", "&Quit mod manager on SS2 launch.");
   ASSERT_NE(qmm, nullptr);
   qmm->trigger();
   EXPECT_TRUE(qmm->isChecked());
+  // A start that fails says so and keeps Kovra open.
+  spawner.failure = "xdg-open was not found";
   MenuItem("&File", "&Start SS2")->trigger();
-  EXPECT_EQ(shell.started.size(), 2u);
+  EXPECT_EQ(spawner.started.size(), 2u);
+  EXPECT_FALSE(window.quit_requested());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("xdg-open was not found"), std::string::npos);
+  EXPECT_EQ(Text("Log").rfind("The game could not be started.", 0), 0u);
+
+  spawner.failure.clear();
+  MenuItem("&File", "&Start SS2")->trigger();
+  EXPECT_EQ(spawner.started.size(), 3u);
   EXPECT_TRUE(window.quit_requested());
   EXPECT_EQ(ReadDiskFile(InProgram("kovra.ini")),
             ";This file is automatically recreated after every exit from kovra.\r\n"

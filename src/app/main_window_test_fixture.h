@@ -18,11 +18,20 @@ namespace kovra::testing {
 class FakeShell : public Shell {
  public:
   void Open(const std::string& target) override { opened.push_back(target); }
-  void Start(const std::string& program, const std::string& folder) override {
-    started.push_back(program + " in " + folder);
-  }
   std::vector<std::string> opened;
+};
+
+/// Records what the window starts; a start fails with `failure` when it is set.
+class FakeSpawner : public ProcessSpawner {
+ public:
+  std::string Spawn(const ProcessStart& start) override {
+    std::string line;
+    for (const std::string& word : start.argv) line += (line.empty() ? "" : " ") + word;
+    started.push_back(line + " in " + start.working_folder);
+    return failure;
+  }
   std::vector<std::string> started;
+  std::string failure;
 };
 
 // Alpha (inactive, full mod.ini), Beta (active) and Gamma (inactive, no mod.ini, a readme,
@@ -40,6 +49,7 @@ class MainWindowTest : public ProgramTest {
     WriteDiskFile(InProgram("MODS/Gamma/readme.htm"), "<p>read me</p>");
     WriteDiskFile(InProgram("activemod.dta"), "beta\r\n");
     app.folders = folders;
+    window.set_spawner(&spawner);
     window.show();
   }
 
@@ -76,6 +86,7 @@ class MainWindowTest : public ProgramTest {
   }
 
   FakeShell shell;
+  FakeSpawner spawner;
   Application app{pump, boxes, program()};
   AboutWindow about{shell, app.fs};
   MainWindow window{app, shell, about};

@@ -16,6 +16,13 @@ bool ParseDecimal(const std::string& text, int& value) {
 
 }  // namespace
 
+bool StorableLaunchCommand(const std::string& command) {
+  if (command.find_first_of("\r\n") != std::string::npos) return false;
+  std::string line = TrimRight(command);
+  return line != "[link]" && line != "[QuitMMWhenLaunchingSS2]" && line != "[KOVRAInstalled]" &&
+         line != kLaunchCommandMarker;
+}
+
 bool ReadOptions(Context& ctx, Options& options) {
   std::optional<std::vector<std::string>> lines = ReadLines(ctx.fs, "kovra.ini");
   ctx.fs.TakePendingError();
@@ -42,6 +49,8 @@ bool ReadOptions(Context& ctx, Options& options) {
       options.quit_on_launch = true;
     } else if (line == "[KOVRAInstalled]") {
       options.installed_marker_seen = true;
+    } else if (line == kLaunchCommandMarker && i < lines->size()) {
+      options.launch_command = TrimRight((*lines)[i++]);
     }
   }
   return true;
@@ -64,6 +73,10 @@ void SavingOptions(Context& ctx, const Options& options) {
   }
   if (options.quit_on_launch) lines.push_back("[QuitMMWhenLaunchingSS2]");
   lines.push_back("[KOVRAInstalled]");
+  // After every line the Windows program writes, so that its reading is unchanged.
+  if (!TrimRight(options.launch_command).empty() && StorableLaunchCommand(options.launch_command)) {
+    lines.insert(lines.end(), {kLaunchCommandMarker, options.launch_command});
+  }
   if (!WriteLinesAtomic(ctx.fs, "kovra.ini", lines)) {
     ctx.fs.TakePendingError();
     ctx.log.LogScreen("Unexpected: can't save options...");

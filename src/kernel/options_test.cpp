@@ -72,6 +72,48 @@ TEST_F(OptionsTest, WritesVisibleLinksInOrderThenTheMarkers) {
   EXPECT_TRUE(again.installed_marker_seen);
 }
 
+TEST_F(OptionsTest, TheLaunchCommandHasASectionOfItsOwnAfterEverythingElse) {
+  Options options;
+  options.links[0] = {true, 8, "One", "one.html"};
+  options.launch_command = "WINEPREFIX=\"$HOME/My Games\" wine %command%";
+  SavingOptions(ctx, options);
+  // The lines before the section are what the file held without it, so a reader that does
+  // not know the section sees the same settings; the command is not a marker of the file.
+  EXPECT_EQ(ReadDiskFile(dir / "kovra.ini"),
+            ";This file is automatically recreated after every exit from kovra.\r\n"
+            "[link]\r\n1\r\n8\r\nOne\r\none.html\r\n[KOVRAInstalled]\r\n"
+            "[LaunchCommand]\r\nWINEPREFIX=\"$HOME/My Games\" wine %command%\r\n");
+  Options again;
+  ASSERT_TRUE(ReadOptions(ctx, again));
+  EXPECT_EQ(again.launch_command, options.launch_command);
+  EXPECT_EQ(again.links[0].target, "one.html");
+  EXPECT_TRUE(again.installed_marker_seen);
+
+  // An older file lacks the section: automatic. A section cut by the end of the file: the same.
+  for (std::string ending : {"", "[LaunchCommand]\r\n"}) {
+    WriteDiskFile(dir / "kovra.ini", "[KOVRAInstalled]\r\n" + ending);
+    Options old;
+    ASSERT_TRUE(ReadOptions(ctx, old));
+    EXPECT_EQ(old.launch_command, "");
+    EXPECT_TRUE(old.installed_marker_seen);
+  }
+}
+
+TEST_F(OptionsTest, ACommandThatWouldReadAsAMarkerOrABlankOneIsNotStored) {
+  for (std::string command :
+       {"", "   ", "[KOVRAInstalled]", "[link] ", "[LaunchCommand]", "wine\r\n[link]"}) {
+    SCOPED_TRACE(command);
+    Options options;
+    options.launch_command = command;
+    SavingOptions(ctx, options);
+    EXPECT_EQ(ReadDiskFile(dir / "kovra.ini"),
+              ";This file is automatically recreated after every exit from kovra.\r\n"
+              "[KOVRAInstalled]\r\n");
+  }
+  EXPECT_FALSE(StorableLaunchCommand("[QuitMMWhenLaunchingSS2]\t"));
+  EXPECT_TRUE(StorableLaunchCommand(" [KOVRAInstalled]"));  // leading blanks hide a marker
+}
+
 TEST_F(OptionsTest, MissingFileIsReportedOnScreen) {
   Options options;
   EXPECT_FALSE(ReadOptions(ctx, options));

@@ -15,8 +15,6 @@ class Shell {
   virtual ~Shell() = default;
   /// Opens a file, folder or web address with the desktop's opener; does not wait.
   virtual void Open(const std::string& target) = 0;
-  /// Starts a program file in `working_folder`; does not wait.
-  virtual void Start(const std::string& program, const std::string& working_folder) = 0;
 };
 
 /// Opens with xdg-open in a child process.
@@ -25,7 +23,6 @@ class DesktopShell : public Shell {
   DesktopShell();
   ~DesktopShell() override;
   void Open(const std::string& target) override;
-  void Start(const std::string& program, const std::string& working_folder) override;
 
   /// Called from the event loop when an Open came to nothing: xdg-open could not be started
   /// or ended with an error (no browser, no file manager). `reason` says which, in words.

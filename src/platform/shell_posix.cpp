@@ -8,22 +8,6 @@
 namespace kovra {
 namespace {
 
-// Runs `xdg-open target` in a grandchild so that nobody has to wait for it.
-void SpawnDetached(const std::string& target, const std::string& folder) {
-  pid_t child = fork();
-  if (child < 0) return;
-  if (child == 0) {
-    if (fork() == 0) {
-      setsid();
-      if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(1);
-      execlp("xdg-open", "xdg-open", target.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    _exit(0);
-  }
-  waitpid(child, nullptr, 0);
-}
-
 // Why xdg-open ended as it did (its exit codes are documented in its manual page).
 std::string OpenerFailure(int status) {
   if (WIFSIGNALED(status))
@@ -79,10 +63,6 @@ void DesktopShell::CheckOpeners() {
     if (failed && on_open_failed) on_open_failed(ended.target, OpenerFailure(status));
   }
   if (openers_.empty()) timer_->stop();
-}
-
-void DesktopShell::Start(const std::string& program, const std::string& working_folder) {
-  SpawnDetached(program, working_folder);
 }
 
 }  // namespace kovra

@@ -27,8 +27,8 @@ int VerifyCommand(CommandSession& session) {
   return session.Status(problems.empty());
 }
 
-int LaunchCommand(CommandSession& session, Shell& shell) {
-  return session.Status(LaunchGame(session.app.ctx, shell));
+int LaunchCommand(CommandSession& session, ProcessSpawner& spawner) {
+  return session.Status(LaunchGame(session.app.ctx, session.app.options, spawner).started);
 }
 
 }  // namespace kovra

@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "platform/environment.h"
+#include "platform/game_launcher.h"
 #include "platform/names.h"
 #include "platform/path.h"
 #include "platform/posix_file_system.h"
-#include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/tool_runner.h"
 #include "platform/xdg_desktop.h"
@@ -65,8 +65,8 @@ int Dispatch(CommandSession& session, const std::string& start_folder) {
       status = VerifyCommand(session);
       break;
     case Command::kLaunch: {
-      DesktopShell shell;
-      status = LaunchCommand(session, shell);
+      DetachedProcessSpawner spawner;
+      status = LaunchCommand(session, spawner);
       break;
     }
     default:

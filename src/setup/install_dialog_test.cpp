@@ -30,7 +30,6 @@ class QtPump : public EventPump {
 class RecordingShell : public Shell {
  public:
   void Open(const std::string& target) override { opened.push_back(target); }
-  void Start(const std::string&, const std::string&) override {}
   std::vector<std::string> opened;
 };
 
