@@ -191,8 +191,7 @@ TEST_F(CheckModTest, LinesSpelledWithDotsOrOtherSeparatorsAreCheckedInTheirNorma
   std::filesystem::remove_all(Mod());
   program.screen.lines.clear();
   Put("payload", "payload");
-  Put("mod.ini",
-      "[copy&move]\r\nc \\payload ././/new.bin\r\nm ./current/campaign \\.\\MOD\\c\r\n");
+  Put("mod.ini", "[copy&move]\r\nc \\payload ././/new.bin\r\nm ./current/campaign \\.\\MOD\\c\r\n");
   Check();
   EXPECT_EQ(program.screen.lines.size(), 1u);  // the second line reaches a savegame slot
   EXPECT_EQ(ReadDiskFile(Game() + "/new.bin"), "payload");

@@ -1,6 +1,7 @@
 #include "import/command_line_import.h"
 
 #include "import/check_mod.h"
+#include "import/import_staging.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -12,21 +13,40 @@ std::string ModNameOfArchive(const std::string& archive) {
   return dot == std::string::npos ? "" : file.substr(0, dot);
 }
 
-void ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
-  context.log.LogFile("Item in ParamStr found :)");
+bool ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
+  FileSystem& fs = context.fs;
   // By now the working folder is the program folder; a relative path was meant from where
   // Kovra was started.
   std::string archive = IsAbsolutePath(argument) || context.folders.start.empty()
                             ? argument
                             : JoinPath(context.folders.start, argument);
-  std::string target = context.folders.program + "\\MODS\\" + ModNameOfArchive(archive);
+  std::string name = ModNameOfArchive(archive);
+  std::string target = context.folders.program + "\\MODS\\" + name;
   context.log.LogFile("  " + archive + " " + target);
-  if (context.fs.DirExists(target)) {
+  if (fs.DirExists(target)) {
     context.log.Notify(static_cast<unsigned>(NotifyKind::kInformation),
                        "Mod is allready installed:\r" + archive);
-    return;
+    return false;
   }
-  if (extractor.MyExtract(archive, target) == kExtractDone) CheckMod(context, target);
+  fs.TakePendingError();
+  // A staging folder of the same name was left by an import that was cut short.
+  std::string staging = StagingFolder(context.folders, name);
+  RemoveStagingFolder(fs, staging);
+  if (extractor.MyExtract(archive, staging) != kExtractDone) {
+    RemoveStagingFolder(fs, staging);
+    return false;
+  }
+  CheckMod(context, staging);
+  if (!fs.MoveFile(staging, target)) {
+    fs.TakePendingError();
+    RemoveStagingFolder(fs, staging);
+    context.log.Notify(static_cast<unsigned>(NotifyKind::kError),
+                       "Kovra could not move the unpacked mod into its folder, so it was not "
+                       "installed:\r" +
+                           target);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kovra

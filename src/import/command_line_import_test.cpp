@@ -13,6 +13,7 @@ namespace {
 using testing::DiskExists;
 using testing::ImportProgram;
 using testing::ReadDiskFile;
+using testing::TreeOf;
 using testing::WriteDiskFile;
 
 TEST(ModNameOfArchiveTest, TakesTheFileNameUpToItsFirstDot) {
@@ -43,12 +44,18 @@ TEST_F(CommandLineImportTest, ArchiveIsExtractedIntoANewModFolderAndChecked) {
   fixture::MakeZip(archive, {{"Shock Fix/obj/a.bin", "a"}, {"Shock Fix/readme.txt", "read"}});
   Import(archive);
   std::string target = program.folders.program + "\\MODS\\shock";
+  std::string staging = program.folders.program + "\\MODS\\.kovra-import-shock";
   std::vector<std::string> log = program.LogLines();
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log[0], "Item in ParamStr found :)");
-  EXPECT_EQ(log[1], "  " + archive + " " + target);
-  EXPECT_EQ(log[2], "##Call: MyExtract: " + archive + " to " + target);
-  EXPECT_TRUE(std::find(log.begin(), log.end(), "##Call: CheckMod :" + target + "\\") != log.end());
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "  " + archive + " " + target);
+  // Unpacked and checked in a hidden folder, which becomes the mod once it is whole.
+  EXPECT_EQ(log[1], "##Call: MyExtract: " + archive + " to " + staging);
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "##Call: CheckMod :" + staging + "\\") !=
+              log.end());
+  EXPECT_EQ(TreeOf(Mods()),
+            (std::vector<std::string>{"shock/", "shock/MOD/", "shock/MOD/obj/",
+                                      "shock/MOD/obj/a.bin", "shock/Shock Fix/",
+                                      "shock/Shock Fix/readme.txt", "shock/mod.ini"}));
   EXPECT_EQ(ReadDiskFile(Mods() + "/shock/MOD/obj/a.bin"), "a");
   EXPECT_EQ(ReadDiskFile(Mods() + "/shock/Shock Fix/readme.txt"), "read");
   EXPECT_TRUE(DiskExists(Mods() + "/shock/mod.ini"));

@@ -130,14 +130,15 @@ TEST_F(ExtractorTest, ReplaceAnswerDecidesAboutExistingFiles) {
   EXPECT_EQ(ReadDiskFile(Target() + "/iface/a.bin"), "new");
 }
 
-TEST_F(ExtractorTest, ZipSlipEntriesAreRefusedAndTheRestExtracted) {
+TEST_F(ExtractorTest, ZipSlipEntriesAreRefusedAndFailTheExtraction) {
   std::string archive = program.Path("slip.zip");
   MakeTestArchive(archive, {{"../escaped.txt", "x"},
                             {"sub/../../escaped2.txt", "x"},
                             {"/tmp/kovra-absolute-escape.txt", "x"},
                             {"link", "../../outside", TestEntry::kSymlink},
                             {"good/file.txt", "kept"}});
-  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
+  EXPECT_EQ(extractor.LastFailure(), ExtractFailure::kEntriesFailed);
   EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"good/", "good/file.txt"}));
   EXPECT_FALSE(DiskExists(program.Path("escaped.txt")));
   EXPECT_FALSE(DiskExists(program.Path("escaped2.txt")));
@@ -152,10 +153,12 @@ TEST_F(ExtractorTest, EncryptedZipEntriesAreNotExtractedAndSaySo) {
   std::string archive = program.Path("locked.zip");
   MakeTestArchive(archive, {{"secret.txt", "hidden words"}, {"other.txt", "more"}}, "zip",
                   "password");
-  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{});
   EXPECT_TRUE(
       Contains(program.screen.lines, "... secret.txt: not extracted, encrypted and no password"));
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].text, ExtractFailureText(ExtractFailure::kEncrypted, archive));
 }
 
 TEST_F(ExtractorTest, DamagedZipEntryLeavesNoFileBehind) {
@@ -167,18 +170,20 @@ TEST_F(ExtractorTest, DamagedZipEntryLeavesNoFileBehind) {
   size_t middle = bytes.find("big.txt") + 200;
   for (size_t i = middle; i < middle + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
   WriteDiskFile(archive, bytes);
-  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   EXPECT_EQ(ReadDiskFile(Target() + "/first.txt"), "fine");
   EXPECT_FALSE(DiskExists(Target() + "/big.txt"));
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].kind, "error");
   EXPECT_TRUE(AnyStartsWith(program.screen.lines, "... big.txt: not extracted"));
 }
 
-TEST_F(ExtractorTest, UnreadableZipFailsAsAnException) {
+TEST_F(ExtractorTest, UnreadableZipFailsAsDamaged) {
   std::string archive = program.Path("garbage.zip");
   WriteDiskFile(archive, std::string("PK\3\4", 4) + std::string(100, '\x11'));
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   ASSERT_EQ(program.boxes.shown.size(), 1u);
-  EXPECT_EQ(program.boxes.shown[0].text, "Exception on extracting file:\r" + archive);
+  EXPECT_EQ(program.boxes.shown[0].text, ExtractFailureText(ExtractFailure::kDamaged, archive));
   EXPECT_FALSE(program.progress.visible);
   EXPECT_FALSE(DiskExists(Target()));  // no empty mod folder that would block a new try
 }
@@ -214,11 +219,12 @@ TEST_F(ExtractorTest, RealZipArchivesComeOutWithSensibleNames) {
 
 struct RarFixtureCase {
   const char* file;
-  std::vector<std::string> tree;    // what is on disk afterwards
-  std::vector<std::string> screen;  // log lines expected on screen (in any order)
+  std::vector<std::string> tree;                   // what is on disk afterwards
+  std::vector<std::string> screen;                 // log lines expected on screen (in any order)
+  ExtractFailure failure = ExtractFailure::kNone;  // the reason the box gives
 };
 
-TEST_F(ExtractorTest, RealRarArchivesExtractWhatCanBeReadAndReportTheRest) {
+TEST_F(ExtractorTest, RealRarArchivesExtractWhatCanBeReadAndFailWithTheReasonOtherwise) {
   if (SharedFixtures().empty()) GTEST_SKIP() << "shared fixture archives not found";
   LoadRarModule();
   const std::vector<RarFixtureCase> cases = {
@@ -246,41 +252,54 @@ TEST_F(ExtractorTest, RealRarArchivesExtractWhatCanBeReadAndReportTheRest) {
       {"rar4-corrupt-crc-4th-entry.rar",
        {"LibarchiveAddingTest.html", "testdir/", "testdir/test.txt", "testlink"},
        {"... Not extracted, damaged or incomplete data: testdir/LibarchiveAddingTest.html",
-        "... Bad data"}},
+        "... Bad data"},
+       ExtractFailure::kDamaged},
       {"rar5-truncated.rar",
        {"test1.bin", "test2.bin"},
-       {"... Not extracted, damaged or incomplete data: test3.bin", "... Bad data"}},
+       {"... Not extracted, damaged or incomplete data: test3.bin", "... Bad data"},
+       ExtractFailure::kDamaged},
       {"rar4-multivolume.part1.rar",
        {},
-       {"... Not extracted, damaged or incomplete data: LibarchiveAddingTest.html",
-        "... Bad data"}},
+       {"... Not extracted, damaged or incomplete data: LibarchiveAddingTest.html", "... Bad data"},
+       ExtractFailure::kVolume},
       {"rar4-encrypted-some-entries.rar",
        {"a.txt", "c.txt"},
        {"... Not extracted, encrypted (no password): b.txt",
-        "... Not extracted, encrypted (no password): d.txt"}},
+        "... Not extracted, encrypted (no password): d.txt"},
+       ExtractFailure::kEncrypted},
       {"rar5-encrypted-some-entries.rar",
        {"a.txt", "c.txt"},
        {"... Not extracted, encrypted (no password): b.txt",
-        "... Not extracted, encrypted (no password): d.txt"}},
+        "... Not extracted, encrypted (no password): d.txt"},
+       ExtractFailure::kEncrypted},
       {"rar4-solid-encrypted.rar",
        {},
        {"... Not extracted, encrypted (no password): a.txt",
         "... Solid RAR 4 archive: its entries after the first cannot be read and were not "
-        "extracted."}},
+        "extracted."},
+       ExtractFailure::kSolidRar4},
   };
   for (const RarFixtureCase& c : cases) {
     SCOPED_TRACE(c.file);
     program.screen.lines.clear();
     program.boxes.shown.clear();
     std::string target = program.Path(std::string("out-") + c.file);
-    EXPECT_EQ(extractor.MyExtract(Fixture(c.file), target), kExtractDone);
+    bool fails = c.failure != ExtractFailure::kNone;
+    EXPECT_EQ(extractor.MyExtract(Fixture(c.file), target), fails ? kExtractFailed : kExtractDone);
+    EXPECT_EQ(extractor.LastFailure(), c.failure);
     EXPECT_EQ(TreeOf(target), c.tree);
     std::vector<std::string> screen = program.screen.lines;
     std::sort(screen.begin(), screen.end());
     std::vector<std::string> expected = c.screen;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(screen, expected);
-    EXPECT_TRUE(program.boxes.shown.empty());
+    if (fails) {
+      ASSERT_EQ(program.boxes.shown.size(), 1u);
+      EXPECT_EQ(program.boxes.shown[0].kind, "error");
+      EXPECT_EQ(program.boxes.shown[0].text, ExtractFailureText(c.failure, Fixture(c.file)));
+    } else {
+      EXPECT_TRUE(program.boxes.shown.empty());
+    }
     EXPECT_FALSE(program.progress.visible);
     EXPECT_EQ(extractor.ExtractTotal(),
               static_cast<int64_t>(std::filesystem::file_size(Fixture(c.file))));
@@ -357,20 +376,34 @@ TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
     std::vector<int> headers, entries;
     std::vector<std::string> screen;  // newest first
     int64_t done;
+    ExtractFailure failure;
   };
   const int64_t four_gb = int64_t{1} << 32;
   const std::vector<Case> cases = {
-      {{0, 0, 10}, {0, 0}, {}, 2 * (four_gb + 10)},
-      {{0, 13}, {0}, {"... Something did go wrong on extracting."}, four_gb + 10},
-      {{12}, {}, {"... Bad data"}, 0},
+      {{0, 0, 10}, {0, 0}, {}, 2 * (four_gb + 10), ExtractFailure::kNone},
+      {{0, 13},
+       {0},
+       {"... Something did go wrong on extracting."},
+       four_gb + 10,
+       ExtractFailure::kDamaged},
+      {{12}, {}, {"... Bad data"}, 0, ExtractFailure::kDamaged},
       {{0, 0},
        {21, 0},
        {"... Something did go wrong on extracting.", "... Not extracted: entry2"},
-       0},
+       0,
+       ExtractFailure::kDamaged},
       {{0, 0, 10},
        {rar::kUnsafePath, 0},
        {"... Refused, the path leaves the target folder: entry2"},
-       2 * (four_gb + 10)},
+       2 * (four_gb + 10),
+       ExtractFailure::kEntriesFailed},
+      {{0, 32},
+       {0},
+       {"... Solid RAR 4 archive: its entries after the first cannot be read "
+        "and were not extracted."},
+       four_gb + 10,
+       ExtractFailure::kSolidRar4},
+      {{10}, {}, {}, 0, ExtractFailure::kNothingCameOut},
   };
   std::string archive = program.Path("scripted.rar");
   WriteDiskFile(archive, "Rar!\x1a\x07\x01\x00 scripted");
@@ -379,7 +412,9 @@ TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
     ScriptedRar scripted{c.headers, c.entries};
     script = &scripted;
     program.screen.lines.clear();
-    EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+    EXPECT_EQ(extractor.MyExtract(archive, Target()),
+              c.failure == ExtractFailure::kNone ? kExtractDone : kExtractFailed);
+    EXPECT_EQ(extractor.LastFailure(), c.failure);
     EXPECT_EQ(program.screen.lines, c.screen);
     EXPECT_EQ(extractor.ExtractDone(), c.done);
     EXPECT_EQ(scripted.closed, 1);
@@ -403,21 +438,20 @@ TEST_F(ExtractorTest, RarLoopTellsResultCodesApart) {
   script = &refused;
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   EXPECT_EQ(refused.closed, 1);  // a handle that came with an error is closed too
-  EXPECT_EQ(program.boxes.shown.back().text, "Exception on extracting file:\r" + archive);
+  EXPECT_EQ(program.boxes.shown.back().text, ExtractFailureText(ExtractFailure::kDamaged, archive));
   UseScript(extractor.rar(), false);
 }
 
-TEST_F(ExtractorTest, RarWithoutTheModuleOrUnreadableFailsAsAnException) {
+TEST_F(ExtractorTest, RarWithoutTheModuleOrUnreadableFails) {
   std::string archive = program.Path("broken.rar");
   WriteDiskFile(archive, "Rar!\x1a\x07\x01" + std::string(40, '\x7f'));
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);  // module not loaded
   LoadRarModule();
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);  // cannot be opened
   ASSERT_EQ(program.boxes.shown.size(), 2u);
-  for (const auto& box : program.boxes.shown) {
-    EXPECT_EQ(box.kind, "error");
-    EXPECT_EQ(box.text, "Exception on extracting file:\r" + archive);
-  }
+  EXPECT_EQ(program.boxes.shown[0].text, "Exception on extracting file:\r" + archive);
+  EXPECT_EQ(program.boxes.shown[1].text, ExtractFailureText(ExtractFailure::kDamaged, archive));
+  for (const auto& box : program.boxes.shown) EXPECT_EQ(box.kind, "error");
   EXPECT_FALSE(program.progress.visible);
   EXPECT_FALSE(DiskExists(Target()));
 }
