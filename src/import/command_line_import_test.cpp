@@ -90,6 +90,24 @@ TEST_F(CommandLineImportTest, FailedExtractionIsNotChecked) {
   EXPECT_EQ(program.boxes.shown[0].text, "Can't extract file - unknown format.\r" + archive);
 }
 
+TEST_F(CommandLineImportTest, SevenZipArchiveBecomesAModAndADamagedOneLeavesNothing) {
+  std::string archive = program.Path("downloads/seven.7z");
+  testing::MakeTestArchive(archive, {{"Seven/obj/a.bin", "a"}, {"Seven/readme.txt", "read"}}, "7z");
+  std::string bytes = ReadDiskFile(archive);
+  std::string cut = program.Path("downloads/cut.7z");
+  WriteDiskFile(cut, bytes.substr(0, bytes.size() - 20));
+  EXPECT_FALSE(Import(cut));
+  EXPECT_EQ(TreeOf(Mods()), std::vector<std::string>{});
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].kind, "error");
+
+  EXPECT_TRUE(Import(archive));
+  EXPECT_EQ(ReadDiskFile(Mods() + "/seven/MOD/obj/a.bin"), "a");
+  EXPECT_EQ(ReadDiskFile(Mods() + "/seven/Seven/readme.txt"), "read");
+  EXPECT_TRUE(DiskExists(Mods() + "/seven/mod.ini"));
+  EXPECT_EQ(program.boxes.shown.size(), 1u);
+}
+
 TEST_F(CommandLineImportTest, RelativeArchivePathIsTakenFromTheStartFolder) {
   program.folders.start = program.Path("downloads");
   fixture::MakeZip(program.Path("downloads/rel.zip"), {{"snd/x.wav", "x"}});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "fixture/game_fixture.h"
@@ -107,6 +108,66 @@ TEST_F(ExtractorTest, ZipIsListedThenExtractedWithProgress) {
   EXPECT_TRUE(program.boxes.shown.empty());
 }
 
+TEST_F(ExtractorTest, SevenZipIsListedThenExtractedWithProgress) {
+  std::string archive = program.Path("mod.ss2mod");
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += std::to_string(i) + " ";
+  MakeTestArchive(archive,
+                  {{"strings", "", TestEntry::kFolder},
+                   {"strings/a.str", text},
+                   {"mesh/b.bin", std::string(400, 'b')},
+                   {"empty.txt", ""}},
+                  "7z");
+  EXPECT_EQ(ReadDiskFile(archive).substr(0, 6), "7z\xBC\xAF\x27\x1C");
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractDone);
+  EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"empty.txt", "mesh/", "mesh/b.bin",
+                                                        "strings/", "strings/a.str"}));
+  EXPECT_EQ(ReadDiskFile(Target() + "/strings/a.str"), text);
+  EXPECT_EQ(extractor.ExtractTotal(), static_cast<int64_t>(text.size() + 400));
+  EXPECT_EQ(extractor.ExtractDone(), extractor.ExtractTotal());
+  EXPECT_EQ(program.progress.caption, "Extracting: " + archive);
+  ASSERT_FALSE(program.progress.positions.empty());
+  EXPECT_EQ(program.progress.positions.back(), 1000);
+  EXPECT_TRUE(program.boxes.shown.empty());
+  EXPECT_TRUE(program.screen.lines.empty());
+}
+
+TEST_F(ExtractorTest, SevenZipFollowsTheSafetyRulesOfZip) {
+  std::string archive = program.Path("slip.7z");
+  MakeTestArchive(archive,
+                  {{"../escaped.txt", "x"},
+                   {"link", "../../outside", TestEntry::kSymlink},
+                   {"good/file.txt", "kept"}},
+                  "7z");
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
+  EXPECT_EQ(extractor.LastFailure(), ExtractFailure::kEntriesFailed);
+  EXPECT_FALSE(DiskExists(program.Path("escaped.txt")));
+  EXPECT_TRUE(Contains(program.screen.lines,
+                       "... ../escaped.txt: refused, the path leaves the target folder"));
+  EXPECT_TRUE(AnyStartsWith(program.screen.lines, "... link: refused, the link points outside"));
+
+  // Damaged copies: cut short, or a byte of the packed data changed.
+  std::string good = program.Path("good.7z");
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += std::to_string(i * 7919 % 10007) + ",";
+  MakeTestArchive(good, {{"obj/a.bin", big}, {"obj/b.bin", "small"}}, "7z");
+  std::string bytes = ReadDiskFile(good);
+  std::string flipped = bytes;
+  for (size_t i = 100; i < 140; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 40),
+                                     bytes.substr(0, bytes.size() - 10), flipped}) {
+    SCOPED_TRACE(damaged.size());
+    std::string copy = program.Path("damaged.7z");
+    WriteDiskFile(copy, damaged);
+    program.boxes.shown.clear();
+    std::filesystem::remove_all(Target());
+    EXPECT_EQ(extractor.MyExtract(copy, Target()), kExtractFailed);
+    ASSERT_EQ(program.boxes.shown.size(), 1u);
+    EXPECT_EQ(program.boxes.shown[0].kind, "error");
+    EXPECT_NE(extractor.LastFailure(), ExtractFailure::kNone);
+  }
+}
+
 TEST_F(ExtractorTest, ZipOfEmptyEntriesEndsAtFullScale) {
   std::string archive = program.Path("empty.zip");
   fixture::MakeZip(archive, {{"a/", ""}, {"a/b.txt", ""}});
@@ -186,6 +247,103 @@ TEST_F(ExtractorTest, UnreadableZipFailsAsDamaged) {
   EXPECT_EQ(program.boxes.shown[0].text, ExtractFailureText(ExtractFailure::kDamaged, archive));
   EXPECT_FALSE(program.progress.visible);
   EXPECT_FALSE(DiskExists(Target()));  // no empty mod folder that would block a new try
+}
+
+// Little-endian fields of a hand-made zip.
+void Put16(std::string& out, uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+void Put64(std::string& out, uint64_t value) {
+  Put32(out, static_cast<uint32_t>(value));
+  Put32(out, static_cast<uint32_t>(value >> 32));
+}
+uint32_t Crc32(const std::string& data) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A zip of stored entries whose zip64 fields declare `declared` bytes each, in the local
+// headers and the central directory, while each holds only its few real bytes.
+std::string ZipDeclaring(uint64_t declared, const std::vector<std::string>& names) {
+  std::string out;
+  std::string central;
+  const std::string data = "data";
+  for (const std::string& name : names) {
+    uint32_t offset = static_cast<uint32_t>(out.size());
+    std::string extra;
+    Put16(extra, 0x0001);
+    Put16(extra, 16);
+    Put64(extra, declared);     // uncompressed
+    Put64(extra, data.size());  // compressed
+    Put32(out, 0x04034b50);
+    Put16(out, 45);
+    Put16(out, 0);
+    Put16(out, 0);  // stored
+    Put32(out, 0);  // time and date
+    Put32(out, Crc32(data));
+    Put32(out, 0xFFFFFFFFu);
+    Put32(out, 0xFFFFFFFFu);
+    Put16(out, static_cast<uint32_t>(name.size()));
+    Put16(out, static_cast<uint32_t>(extra.size()));
+    out += name + extra + data;
+    Put32(central, 0x02014b50);
+    Put16(central, 45);
+    Put16(central, 45);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put32(central, 0);
+    Put32(central, Crc32(data));
+    Put32(central, 0xFFFFFFFFu);
+    Put32(central, 0xFFFFFFFFu);
+    Put16(central, static_cast<uint32_t>(name.size()));
+    Put16(central, static_cast<uint32_t>(extra.size()));
+    Put16(central, 0);
+    Put16(central, 0);
+    Put16(central, 0);
+    Put32(central, 0);
+    Put32(central, offset);
+    central += name + extra;
+  }
+  uint32_t central_offset = static_cast<uint32_t>(out.size());
+  out += central;
+  Put32(out, 0x06054b50);
+  Put32(out, 0);
+  Put16(out, static_cast<uint32_t>(names.size()));
+  Put16(out, static_cast<uint32_t>(names.size()));
+  Put32(out, static_cast<uint32_t>(central.size()));
+  Put32(out, central_offset);
+  Put16(out, 0);
+  return out;
+}
+
+TEST_F(ExtractorTest, HostileDeclaredSizesNeitherOverflowNorPass) {
+  std::string archive = program.Path("huge.zip");
+  WriteDiskFile(archive, ZipDeclaring(0x7FFFFFFFFFFFFFF0ull, {"a.bin", "b.bin", "c.bin"}));
+  EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
+  // The total holds at the largest count instead of wrapping round to a negative one.
+  EXPECT_EQ(extractor.ExtractTotal(), std::numeric_limits<int64_t>::max());
+  EXPECT_GE(extractor.ExtractDone(), 0);
+  for (int position : program.progress.positions) {
+    EXPECT_GE(position, 0);
+    EXPECT_LE(position, 1000);
+  }
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].kind, "error");
+  EXPECT_FALSE(DiskExists(Target() + "/a.bin"));
+
+  EXPECT_EQ(AddBytes(0, ~uint64_t{0}), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(AddBytes(std::numeric_limits<int64_t>::max() - 1, 1),
+            std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(AddBytes(5, 7), 12);
 }
 
 struct ZipFixtureCase {
