@@ -70,6 +70,7 @@ std::string EntryReport::Describe() const {
       {EntryOutcome::kTested, "tested"},
       {EntryOutcome::kKept, "existing file kept"},
       {EntryOutcome::kUnsafePath, "refused, the path leaves the target folder"},
+      {EntryOutcome::kControlCharacter, "refused, the name holds a control character"},
       {EntryOutcome::kUnsafeLink, "refused, the link points outside the target folder"},
       {EntryOutcome::kEncrypted, "not extracted, encrypted and no password"},
       {EntryOutcome::kDamaged, "not extracted, damaged data"},
@@ -140,7 +141,9 @@ EntryReport EntryWriter::Extract(archive* reader, archive_entry* entry, const st
   report.name = name;
   std::optional<std::vector<std::string>> split = SplitEntryPath(name);
   if (!split || split->empty()) {
-    report.outcome = EntryOutcome::kUnsafePath;
+    bool control = std::any_of(name.begin(), name.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    report.outcome = control ? EntryOutcome::kControlCharacter : EntryOutcome::kUnsafePath;
     return report;
   }
   std::vector<std::string> parts = std::move(*split);

@@ -197,9 +197,15 @@ TEST_F(ExtractorTest, ZipSlipEntriesAreRefusedAndFailTheExtraction) {
                             {"sub/../../escaped2.txt", "x"},
                             {"/tmp/kovra-absolute-escape.txt", "x"},
                             {"link", "../../outside", TestEntry::kSymlink},
+                            {"obj/line\nbreak.bin", "x"},
+                            {"bell\x07/a.bin", "x"},
                             {"good/file.txt", "kept"}});
   EXPECT_EQ(extractor.MyExtract(archive, Target()), kExtractFailed);
   EXPECT_EQ(extractor.LastFailure(), ExtractFailure::kEntriesFailed);
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].text,
+            ExtractFailureText(ExtractFailure::kEntriesFailed, archive,
+                               "../escaped.txt: refused, the path leaves the target folder"));
   EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"good/", "good/file.txt"}));
   EXPECT_FALSE(DiskExists(program.Path("escaped.txt")));
   EXPECT_FALSE(DiskExists(program.Path("escaped2.txt")));
@@ -207,7 +213,11 @@ TEST_F(ExtractorTest, ZipSlipEntriesAreRefusedAndFailTheExtraction) {
   std::vector<std::string>& screen = program.screen.lines;
   EXPECT_TRUE(Contains(screen, "... ../escaped.txt: refused, the path leaves the target folder"));
   EXPECT_TRUE(AnyStartsWith(screen, "... link: refused, the link points outside"));
-  EXPECT_EQ(screen.size(), 4u);
+  // Names holding control characters are refused like the others.
+  EXPECT_TRUE(
+      Contains(screen, "... obj/line\nbreak.bin: refused, the name holds a control character"));
+  EXPECT_TRUE(Contains(screen, "... bell\x07/a.bin: refused, the name holds a control character"));
+  EXPECT_EQ(screen.size(), 6u);
 }
 
 TEST_F(ExtractorTest, EncryptedZipEntriesAreNotExtractedAndSaySo) {

@@ -190,6 +190,7 @@ int CodeOf(const EntryReport& report) {
     case EntryOutcome::kKept:
       return kSuccess;
     case EntryOutcome::kUnsafePath:
+    case EntryOutcome::kControlCharacter:
       return kUnsafePath;
     case EntryOutcome::kUnsafeLink:
       return kUnsafeLink;
