@@ -139,6 +139,13 @@ EntryReport EntryWriter::Extract(archive* reader, archive_entry* entry, const st
                                  const WriteOptions& options) {
   EntryReport report;
   report.name = name;
+  const char* hardlink = archive_entry_hardlink(entry);
+  mode_t type = archive_entry_filetype(entry);
+  // "./", which tar-like tools store for the folder they packed, is the target folder itself.
+  if (type == AE_IFDIR && !hardlink && !name.empty() && NormalizeRelativePath(name).empty()) {
+    report.outcome = EntryOutcome::kFolderMade;
+    return report;
+  }
   std::optional<std::vector<std::string>> split = SplitEntryPath(name);
   if (!split || split->empty()) {
     bool control = std::any_of(name.begin(), name.end(),
@@ -155,8 +162,6 @@ EntryReport EntryWriter::Extract(archive* reader, archive_entry* entry, const st
     }
   }
 
-  const char* hardlink = archive_entry_hardlink(entry);
-  mode_t type = archive_entry_filetype(entry);
   if (type == AE_IFDIR && !hardlink) {
     report.outcome = EntryOutcome::kFolderMade;
     if (!options.keep_folders || options.test_only) return report;
