@@ -53,7 +53,8 @@ bool IsLevelFile(std::string_view name) {
   return extension == ".mis" || extension == ".gam" || extension == ".osm";
 }
 
-void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder) {
+void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder,
+                const std::string& moves_record) {
   size_t first = line.find(' ');
   std::string command = line.substr(0, first);
   std::string rest =
@@ -89,6 +90,10 @@ void MMCopyMove(Context& context, const std::string& line, const std::string& mo
   if (kind == 'c') {
     context.fs.CopyFile(*confined_source, *confined_target, /*replace=*/false);
   } else {
+    bool from_game = !IsSeparator(source.front()) && IsSeparator(target.front());
+    if (from_game && !moves_record.empty()) {
+      context.fs.AppendFile(moves_record, *confined_source + "\t" + *confined_target + "\r\n");
+    }
     context.fs.MoveFile(*confined_source, *confined_target);
   }
   context.fs.TakePendingError();
@@ -114,7 +119,7 @@ void MoveToModFolder(Context& context, const std::string& destination, const std
   }
 }
 
-void CheckMod(Context& context, const std::string& mod_folder) {
+void CheckMod(Context& context, const std::string& mod_folder, const std::string& moves_record) {
   FileSystem& fs = context.fs;
   std::string folder = mod_folder + "\\";
   context.log.LogCall("CheckMod :" + folder);
@@ -139,7 +144,9 @@ void CheckMod(Context& context, const std::string& mod_folder) {
       for (++i; i < lines->size(); ++i) {
         std::string command = Trim((*lines)[i]);
         if (StartsWith(command, "[")) break;
-        if (!command.empty() && command.front() != ';') MMCopyMove(context, command, mod_folder);
+        if (!command.empty() && command.front() != ';') {
+          MMCopyMove(context, command, mod_folder, moves_record);
+        }
       }
     }
   }

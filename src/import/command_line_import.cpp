@@ -31,21 +31,24 @@ bool ImportCommandLineArchive(Context& context, Extractor& extractor, const std:
   fs.TakePendingError();
   // A staging folder of the same name was left by an import that was cut short.
   std::string staging = StagingFolder(context.folders, name);
-  RemoveStagingFolder(fs, staging);
+  AbandonStaging(context, staging);
   if (extractor.MyExtract(archive, staging) != kExtractDone) {
-    RemoveStagingFolder(fs, staging);
+    AbandonStaging(context, staging);
     return false;
   }
-  CheckMod(context, staging);
+  CheckMod(context, staging, MovesRecord(staging));
   if (!fs.MoveFile(staging, target)) {
     fs.TakePendingError();
-    RemoveStagingFolder(fs, staging);
+    AbandonStaging(context, staging);
     context.log.Notify(static_cast<unsigned>(NotifyKind::kError),
                        "Kovra could not move the unpacked mod into its folder, so it was not "
                        "installed:\r" +
                            target);
     return false;
   }
+  // The mod is whole: what its package moved out of the game folder stays with it.
+  fs.DeleteFile(MovesRecord(staging));
+  fs.TakePendingError();
   return true;
 }
 
