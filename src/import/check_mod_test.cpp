@@ -181,8 +181,9 @@ TEST_F(CheckModTest, LinesSpelledWithDotsOrOtherSeparatorsAreCheckedInTheirNorma
     Put("payload", "payload");
     Put("mod.ini", std::string("[copy&move]\r\n") + c.line + "\r\n");
     Check();
-    ASSERT_EQ(program.screen.lines.size(), 1u);
-    EXPECT_EQ(program.screen.lines[0].rfind("MMCopyMove: Bug [", 0), 0u);
+    EXPECT_EQ(program.screen.lines.size(), 1u);
+    EXPECT_EQ(program.screen.lines.empty() ? "" : program.screen.lines[0].substr(0, 17),
+              "MMCopyMove: Bug [");
     std::string kept = ReadDiskFile(Game() + "/" + c.kept);
     EXPECT_TRUE(kept == "payload" || kept == std::string("original ") + c.kept) << kept;
     EXPECT_FALSE(DiskExists(Game() + "/" + c.missing));
