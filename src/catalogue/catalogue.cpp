@@ -26,12 +26,17 @@ void Catalogue::LoadMods() {
   items_.clear();
   GetActive();
   ctx_.log.LogFile("...building mods list...");
-  std::unordered_set<std::string> names;
-  for (const DirEntry& entry : ctx_.fs.List("MODS")) {
+  std::vector<DirEntry> entries = ctx_.fs.List("MODS");
+  std::unordered_map<std::string, int> spellings;
+  for (const DirEntry& entry : entries) {
+    if (entry.IsFolder()) ++spellings[Cut255(FoldCase(entry.name))];
+  }
+  for (const DirEntry& entry : entries) {
     if (!entry.IsFolder()) continue;
-    // Every path of a mod is built from its lower-cased name: a second folder of the same name
-    // in other letter case would reach the first one's files.
-    if (!names.insert(Cut255(FoldCase(entry.name))).second) {
+    // Every path of a mod is built from its lower-cased name, which reaches one of the folders
+    // whose names differ only in letter case: that one is the mod, file list and all.
+    std::string folded = Cut255(FoldCase(entry.name));
+    if (spellings[folded] > 1 && BaseName(ctx_.fs.Resolve("MODS\\" + folded)) != entry.name) {
       ctx_.log.LogScreen("Unexpected: MODS\\" + entry.name +
                          " has the name of another mod folder in other letter case - skipped.");
       continue;
@@ -87,12 +92,13 @@ void Catalogue::ReadModIni(ModItem& item, const std::string& folder) {
       }
     } else if (key.key == "[iconFile]") {
       std::string file = TrimRight(value);
-      if (!IsSafeRelativePath(file)) {
+      std::optional<std::string> confined = ConfinePath(file);
+      if (!confined) {
         ctx_.log.LogFile("Unexpected: [iconFile] of " + folder + " leaves its folder: " + file);
         continue;
       }
       item.image = kIconFileImage;
-      item.icon_file = ctx_.fs.Resolve("MODS\\" + folder + "\\" + file);
+      item.icon_file = ctx_.fs.Resolve("MODS\\" + folder + "\\" + *confined);
     }
   }
 }

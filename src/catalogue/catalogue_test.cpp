@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "catalogue/mod_details.h"
+#include "platform/path.h"
 #include "support/program_fixture.h"
 
 namespace kovra {
@@ -95,6 +96,32 @@ TEST_F(CatalogueTest, SecondFolderOfTheSameNameInOtherCaseIsSkipped) {
   catalogue.LoadMods();
   ASSERT_EQ(catalogue.items().size(), 1u);
   EXPECT_NE(screen.lines.at(1).find("other letter case - skipped."), std::string::npos);
+}
+
+TEST_F(CatalogueTest, FoldersDifferingInCaseGiveOneModFromOneFolder) {
+  // The folder the lower-cased name reaches (the exact spelling, else the first in byte
+  // order) is the mod: its file list, mod.ini and payload all come from it, whatever order
+  // the disk lists the folders in.
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Aa", "aA"}, {"Bb", "bB"}, {"cc", "Cc"}, {"Dd", "dD"}, {"Ee", "eE"}, {"ff", "FF"}};
+  for (const auto& [first, second] : pairs) {
+    MakeMod(program(), first, {{"obj/one.bin", "1"}}, "[modName]\r\none\r\n");
+    MakeMod(program(), second, {{"obj/two.bin", "2"}}, "[modName]\r\ntwo\r\n");
+  }
+  catalogue.LoadMods();
+  ASSERT_EQ(catalogue.items().size(), pairs.size());
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first);
+    std::string expected = first == FoldCase(first) || first < second ? "one" : "two";
+    const ModItem& item = Item(FoldCase(first));
+    EXPECT_EQ(item.caption, expected);
+    EXPECT_EQ(item.record->files, std::vector<std::string>{"obj\\" + expected + ".bin"});
+  }
+  EXPECT_EQ(std::count_if(screen.lines.begin(), screen.lines.end(),
+                          [](const std::string& line) {
+                            return line.find("other letter case - skipped.") != std::string::npos;
+                          }),
+            static_cast<long>(pairs.size()));
 }
 
 TEST_F(CatalogueTest, GarbageAndHugeLinesLoadWithoutHarm) {

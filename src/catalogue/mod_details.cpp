@@ -25,8 +25,8 @@ ModDetails ReadModDetails(Context& ctx, const std::string& name) {
         details.has_homepage = true;
         details.homepage = value;
       } else if (key.key == "[readMe]") {
-        if (IsSafeRelativePath(value)) {
-          details.readme = name + "\\" + value;
+        if (std::optional<std::string> confined = ConfinePath(value)) {
+          details.readme = name + "\\" + *confined;
         } else {
           ctx.log.LogFile("Unexpected: [readMe] of " + name + " leaves its folder: " + value);
         }

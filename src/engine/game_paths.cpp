@@ -39,8 +39,7 @@ std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_
 }
 
 bool ReachesProgramFolder(std::string_view file, std::string_view program_folder) {
-  std::vector<std::string> parts = SplitPath(file);
-  return !parts.empty() && FoldCase(parts.front()) == FoldCase(BaseName(program_folder));
+  return PathIsInFolder(file, BaseName(program_folder));
 }
 
 bool IsPlainFolderName(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "import/check_mod.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/path.h"
@@ -15,23 +16,15 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// A [copy&move] path may name a file or folder below its root, never the root itself or
-// anything outside it.
-bool StaysInside(std::string_view relative) {
-  if (!IsSafeRelativePath(relative)) return false;
-  std::vector<std::string> parts = SplitPath(relative);
-  return std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p != "."; });
-}
-
-// A game-folder path that reaches Kovra's own folder or the player's savegame slots: a
-// package's commands must not carry those off into the new mod (or write into them).
-bool ReachesKovraOrSaves(std::string_view relative, const std::string& program_folder) {
-  std::vector<std::string> parts = SplitPath(relative);
-  if (parts.empty()) return false;
-  std::string first = FoldCase(parts.front());
-  if (first == FoldCase(BaseName(program_folder)) || first == "current") return true;
+// A game-folder path (in its normal form) that reaches Kovra's own folder or the player's
+// savegame slots: a package's commands must not carry those off into the new mod (or write
+// into them).
+bool ReachesKovraOrSaves(std::string_view normal, const std::string& program_folder) {
+  if (PathIsInFolder(normal, BaseName(program_folder)) || PathIsInFolder(normal, "current")) {
+    return true;
+  }
   for (int slot = 0; slot <= 14; ++slot) {
-    if (first == "save_" + std::to_string(slot)) return true;
+    if (PathIsInFolder(normal, "save_" + std::to_string(slot))) return true;
   }
   return false;
 }
@@ -60,7 +53,8 @@ bool IsLevelFile(std::string_view name) {
   return extension == ".mis" || extension == ".gam" || extension == ".osm";
 }
 
-void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder) {
+void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder,
+                const std::string& moves_record) {
   size_t first = line.find(' ');
   std::string command = line.substr(0, first);
   std::string rest =
@@ -73,24 +67,34 @@ void MMCopyMove(Context& context, const std::string& line, const std::string& mo
     if (!path.empty() && IsSeparator(path.front())) return mod_folder + path;
     return context.folders.game + "\\" + path;
   };
-  auto inside = [&](const std::string& path) {
-    if (!path.empty() && IsSeparator(path.front())) return StaysInside(path.substr(1));
-    return StaysInside(path) && !ReachesKovraOrSaves(path, context.folders.program);
+  // The path that is used, built from the normal form that was checked: a path starting with
+  // "\" lies in the mod folder, any other in the game folder.
+  auto confined = [&](const std::string& path) -> std::optional<std::string> {
+    bool in_mod = !path.empty() && IsSeparator(path.front());
+    std::optional<std::string> normal = ConfinePath(in_mod ? path.substr(1) : path);
+    if (!normal) return std::nullopt;
+    if (in_mod) return mod_folder + "\\" + *normal;
+    if (ReachesKovraOrSaves(*normal, context.folders.program)) return std::nullopt;
+    return context.folders.game + "\\" + *normal;
   };
-  std::string full_source = expand(source);
-  std::string full_target = expand(target);
+  std::optional<std::string> confined_source = confined(source);
+  std::optional<std::string> confined_target = confined(target);
   bool well_formed = first != std::string::npos && second != std::string::npos &&
-                     !command.empty() && inside(source) && inside(target);
+                     !command.empty() && confined_source && confined_target;
   char kind = command.empty() ? '\0' : command.front();
   if (!well_formed || (kind != 'c' && kind != 'm')) {
-    context.log.LogScreen("MMCopyMove: Bug [" + command + "," + full_source + "," + full_target +
-                          "]");
+    context.log.LogScreen("MMCopyMove: Bug [" + command + "," + expand(source) + "," +
+                          expand(target) + "]");
     return;
   }
   if (kind == 'c') {
-    context.fs.CopyFile(full_source, full_target, /*replace=*/false);
+    context.fs.CopyFile(*confined_source, *confined_target, /*replace=*/false);
   } else {
-    context.fs.MoveFile(full_source, full_target);
+    bool from_game = !IsSeparator(source.front()) && IsSeparator(target.front());
+    if (from_game && !moves_record.empty()) {
+      context.fs.AppendFile(moves_record, *confined_source + "\t" + *confined_target + "\r\n");
+    }
+    context.fs.MoveFile(*confined_source, *confined_target);
   }
   context.fs.TakePendingError();
 }
@@ -115,7 +119,7 @@ void MoveToModFolder(Context& context, const std::string& destination, const std
   }
 }
 
-void CheckMod(Context& context, const std::string& mod_folder) {
+void CheckMod(Context& context, const std::string& mod_folder, const std::string& moves_record) {
   FileSystem& fs = context.fs;
   std::string folder = mod_folder + "\\";
   context.log.LogCall("CheckMod :" + folder);
@@ -140,7 +144,9 @@ void CheckMod(Context& context, const std::string& mod_folder) {
       for (++i; i < lines->size(); ++i) {
         std::string command = Trim((*lines)[i]);
         if (StartsWith(command, "[")) break;
-        if (!command.empty() && command.front() != ';') MMCopyMove(context, command, mod_folder);
+        if (!command.empty() && command.front() != ';') {
+          MMCopyMove(context, command, mod_folder, moves_record);
+        }
       }
     }
   }

@@ -29,15 +29,20 @@ extern const std::array<std::string_view, 4> kForeignModIni;
 /// Normalises the mod folder (full path, no trailing separator): writes a mod.ini when there is
 /// none (the generated one when MOD is missing too), runs every [copy&move] section of mod.ini,
 /// and, when there is no MOD folder, makes one and moves the game folders and level files
-/// found anywhere in the package into it.
-void CheckMod(Context& context, const std::string& mod_folder);
+/// found anywhere in the package into it. With `moves_record`, see MMCopyMove.
+void CheckMod(Context& context, const std::string& mod_folder,
+              const std::string& moves_record = "");
 
 /// Carries out one [copy&move] line "command source target": "c..." copies a file (never
 /// replacing), "m..." moves a file or folder (never replacing). A path starting with "\" (or
-/// "/") is under the mod folder, any other under the game folder. A line with another command, with
-/// fewer than three fields, or with a path that would leave its folder is logged as
-/// "MMCopyMove: Bug [command,source,target]" and not carried out.
-void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder);
+/// "/") is under the mod folder, any other under the game folder. A line with another command,
+/// with fewer than three fields, or with a path that would leave its folder or reach Kovra's
+/// folder or a savegame slot (checked in the normal form of ConfinePath) is logged as
+/// "MMCopyMove: Bug [command,source,target]" and not carried out. With `moves_record`, a move
+/// from the game folder into the mod folder is first appended to that file as a line
+/// "game path<TAB>mod path", so that an import that does not finish can put it back.
+void MMCopyMove(Context& context, const std::string& line, const std::string& mod_folder,
+                const std::string& moves_record = "");
 
 /// Moves the game folders (by name) and level files found in `source` and its unrecognised
 /// sub-folders into `destination` (the mod's MOD folder); skips anything named "mod". Both

@@ -149,6 +149,55 @@ TEST_F(CheckModTest, CommandsLeaveKovrasFolderAndTheSavegamesAlone) {
   EXPECT_FALSE(DiskExists(Mod() + "/MOD/z"));
 }
 
+TEST_F(CheckModTest, LinesSpelledWithDotsOrOtherSeparatorsAreCheckedInTheirNormalForm) {
+  struct Case {
+    const char* line;
+    const char* kept;     // under the game folder: still there, unchanged
+    const char* missing;  // must not exist afterwards
+  };
+  const std::vector<Case> cases = {
+      {"m ./KOVRA/kovra.ini \\x", "KOVRA/kovra.ini", "KOVRA/MODS/newmod/x"},
+      {"m .\\KOVRA\\SAVES \\x", "KOVRA/SAVES/Default/save_0/campaign", "KOVRA/MODS/newmod/x"},
+      {"m ./save_0 \\x", "save_0/campaign", "KOVRA/MODS/newmod/x"},
+      {"m ./current \\x", "current/campaign", "KOVRA/MODS/newmod/x"},
+      {"m .//Current/campaign \\x", "current/campaign", "KOVRA/MODS/newmod/x"},
+      {"c ./KOVRA/activemod.dta \\x", "KOVRA/activemod.dta", "KOVRA/MODS/newmod/x"},
+      {"m \\payload ./KOVRA/MODS/othermod/MOD/planted.bin", "KOVRA/MODS/newmod/payload",
+       "KOVRA/MODS/othermod/MOD/planted.bin"},
+      {"c \\payload .\\kovra\\MODS\\othermod\\planted.bin", "KOVRA/MODS/newmod/payload",
+       "KOVRA/MODS/othermod/planted.bin"},
+      {"m \\payload ./save_1/campaign", "KOVRA/MODS/newmod/payload", "save_1/campaign"},
+      {"c \\payload ./a\x01.bin", "KOVRA/MODS/newmod/payload", "a\x01.bin"},
+  };
+  for (const char* file :
+       {"KOVRA/kovra.ini", "KOVRA/activemod.dta", "KOVRA/SAVES/Default/save_0/campaign",
+        "save_0/campaign", "current/campaign", "KOVRA/MODS/othermod/MOD/obj/a.bin"}) {
+    WriteDiskFile(Game() + "/" + file, std::string("original ") + file);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::filesystem::remove_all(Mod());
+    program.screen.lines.clear();
+    Put("payload", "payload");
+    Put("mod.ini", std::string("[copy&move]\r\n") + c.line + "\r\n");
+    Check();
+    EXPECT_EQ(program.screen.lines.size(), 1u);
+    EXPECT_EQ(program.screen.lines.empty() ? "" : program.screen.lines[0].substr(0, 17),
+              "MMCopyMove: Bug [");
+    std::string kept = ReadDiskFile(Game() + "/" + c.kept);
+    EXPECT_TRUE(kept == "payload" || kept == std::string("original ") + c.kept) << kept;
+    EXPECT_FALSE(DiskExists(Game() + "/" + c.missing));
+  }
+  // The same lines without the dots that mean nothing still do their work inside the game.
+  std::filesystem::remove_all(Mod());
+  program.screen.lines.clear();
+  Put("payload", "payload");
+  Put("mod.ini", "[copy&move]\r\nc \\payload ././/new.bin\r\nm ./current/campaign \\.\\MOD\\c\r\n");
+  Check();
+  EXPECT_EQ(program.screen.lines.size(), 1u);  // the second line reaches a savegame slot
+  EXPECT_EQ(ReadDiskFile(Game() + "/new.bin"), "payload");
+}
+
 TEST_F(CheckModTest, FailingDiskDoesNotStopTheCheck) {
   Put("obj/a.bin");
   FaultyFileSystem faulty(program.fs);

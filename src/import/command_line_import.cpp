@@ -1,6 +1,7 @@
 #include "import/command_line_import.h"
 
 #include "import/check_mod.h"
+#include "import/import_staging.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -13,20 +14,41 @@ std::string ModNameOfArchive(const std::string& archive) {
 }
 
 bool ImportCommandLineArchive(Context& context, Extractor& extractor, const std::string& argument) {
+  FileSystem& fs = context.fs;
   // By now the working folder is the program folder; a relative path was meant from where
   // Kovra was started.
   std::string archive = IsAbsolutePath(argument) || context.folders.start.empty()
                             ? argument
                             : JoinPath(context.folders.start, argument);
-  std::string target = context.folders.program + "\\MODS\\" + ModNameOfArchive(archive);
+  std::string name = ModNameOfArchive(archive);
+  std::string target = context.folders.program + "\\MODS\\" + name;
   context.log.LogFile("  " + archive + " " + target);
-  if (context.fs.DirExists(target)) {
+  if (fs.DirExists(target)) {
     context.log.Notify(static_cast<unsigned>(NotifyKind::kInformation),
                        "Mod is allready installed:\r" + archive);
     return false;
   }
-  if (extractor.MyExtract(archive, target) != kExtractDone) return false;
-  CheckMod(context, target);
+  fs.TakePendingError();
+  // A staging folder of the same name was left by an import that was cut short.
+  std::string staging = StagingFolder(context.folders, name);
+  AbandonStaging(context, staging);
+  if (extractor.MyExtract(archive, staging) != kExtractDone) {
+    AbandonStaging(context, staging);
+    return false;
+  }
+  CheckMod(context, staging, MovesRecord(staging));
+  if (!fs.MoveFile(staging, target)) {
+    fs.TakePendingError();
+    AbandonStaging(context, staging);
+    context.log.Notify(static_cast<unsigned>(NotifyKind::kError),
+                       "Kovra could not move the unpacked mod into its folder, so it was not "
+                       "installed:\r" +
+                           target);
+    return false;
+  }
+  // The mod is whole: what its package moved out of the game folder stays with it.
+  fs.DeleteFile(MovesRecord(staging));
+  fs.TakePendingError();
   return true;
 }
 

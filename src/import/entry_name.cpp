@@ -145,17 +145,9 @@ std::string DecodeEntryName(std::string_view raw) {
 }
 
 std::optional<std::vector<std::string>> SplitEntryPath(std::string_view name) {
-  if (name.empty() || IsSeparator(name.front())) return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-    return std::nullopt;
-  }
-  std::vector<std::string> parts;
-  for (std::string& part : SplitPath(name)) {
-    if (part == "..") return std::nullopt;
-    if (part != ".") parts.push_back(std::move(part));
-  }
-  return parts;
+  std::optional<std::string> normal = ConfinePath(name);
+  if (!normal) return std::nullopt;
+  return SplitPath(*normal);
 }
 
 }  // namespace kovra

@@ -39,8 +39,8 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeEntryName(std::string_view raw);
 
 /// The folders and file name of an entry path ("/" or "\" separated; "." and empty parts
-/// dropped), or nothing when the path would leave the folder it is extracted into: it is
-/// absolute, starts with a drive letter, or has a ".." part.
+/// dropped), or nothing when ConfinePath refuses it: it is absolute, starts with a drive
+/// letter, has a ".." part, holds a control character, or names nothing.
 std::optional<std::vector<std::string>> SplitEntryPath(std::string_view name);
 
 }  // namespace kovra

@@ -46,7 +46,8 @@ TEST(SplitEntryPathTest, KeepsNamesBelowTheirFolderAndRefusesTheRest) {
   EXPECT_EQ(SplitEntryPath("./a//b/"), (Parts{"a", "b"}));
   EXPECT_EQ(SplitEntryPath("ab:c/d"), (Parts{"ab:c", "d"}));
   for (const char* unsafe :
-       {"", "../x", "a/../../x", "a/..", "/etc/passwd", "\\windows\\x", "C:\\x", "c:x", "a:b/c"}) {
+       {"", "../x", "a/../../x", "a/..", "/etc/passwd", "\\windows\\x", "C:\\x", "c:x", "a:b/c",
+        "./", "a/b\x01.txt", "line\nbreak.txt", "tab\there/x", "\x1f"}) {
     EXPECT_FALSE(SplitEntryPath(unsafe).has_value()) << unsafe;
   }
 }

@@ -70,6 +70,7 @@ std::string EntryReport::Describe() const {
       {EntryOutcome::kTested, "tested"},
       {EntryOutcome::kKept, "existing file kept"},
       {EntryOutcome::kUnsafePath, "refused, the path leaves the target folder"},
+      {EntryOutcome::kControlCharacter, "refused, the name holds a control character"},
       {EntryOutcome::kUnsafeLink, "refused, the link points outside the target folder"},
       {EntryOutcome::kEncrypted, "not extracted, encrypted and no password"},
       {EntryOutcome::kDamaged, "not extracted, damaged data"},
@@ -138,9 +139,18 @@ EntryReport EntryWriter::Extract(archive* reader, archive_entry* entry, const st
                                  const WriteOptions& options) {
   EntryReport report;
   report.name = name;
+  const char* hardlink = archive_entry_hardlink(entry);
+  mode_t type = archive_entry_filetype(entry);
+  // "./", which tar-like tools store for the folder they packed, is the target folder itself.
+  if (type == AE_IFDIR && !hardlink && !name.empty() && NormalizeRelativePath(name).empty()) {
+    report.outcome = EntryOutcome::kFolderMade;
+    return report;
+  }
   std::optional<std::vector<std::string>> split = SplitEntryPath(name);
   if (!split || split->empty()) {
-    report.outcome = EntryOutcome::kUnsafePath;
+    bool control = std::any_of(name.begin(), name.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    report.outcome = control ? EntryOutcome::kControlCharacter : EntryOutcome::kUnsafePath;
     return report;
   }
   std::vector<std::string> parts = std::move(*split);
@@ -152,8 +162,6 @@ EntryReport EntryWriter::Extract(archive* reader, archive_entry* entry, const st
     }
   }
 
-  const char* hardlink = archive_entry_hardlink(entry);
-  mode_t type = archive_entry_filetype(entry);
   if (type == AE_IFDIR && !hardlink) {
     report.outcome = EntryOutcome::kFolderMade;
     if (!options.keep_folders || options.test_only) return report;

@@ -28,6 +28,7 @@ enum class EntryOutcome {
   kTested,             // test mode: the data read back whole, nothing written
   kKept,               // an existing file was kept: the replace question said no
   kUnsafePath,         // the path would leave the target folder, or passes through a link on disk
+  kControlCharacter,   // the name holds a control character (a byte below 0x20)
   kUnsafeLink,         // the link points outside the target folder
   kEncrypted,          // encrypted data and no password that can decrypt it
   kDamaged,            // the data could not be read

@@ -72,10 +72,14 @@ TEST_F(EntryWriterTest, PathsThatLeaveTheTargetAreRefusedAndTheRestWritten) {
                    {"C:\\windows\\evil.txt", "x"},
                    {"Textures/a.txt", "first"},
                    {"textures/b.txt", "second"},  // the same folder, as on Windows
-                   {"empty/", "", TestEntry::kFolder}},
+                   {"empty/", "", TestEntry::kFolder},
+                   {"./", "", TestEntry::kFolder},  // the packed folder itself
+                   {".", "", TestEntry::kFile}},
                   "tar");
   WriterRun run(fs, Root());
   auto outcomes = run.Run(Archive());
+  EXPECT_EQ(outcomes["./"], EntryOutcome::kFolderMade);
+  EXPECT_EQ(outcomes["."], EntryOutcome::kUnsafePath);
   EXPECT_EQ(outcomes["../up.txt"], EntryOutcome::kUnsafePath);
   EXPECT_EQ(outcomes["deep/../../up2.txt"], EntryOutcome::kUnsafePath);
   EXPECT_EQ(outcomes["/tmp/kovra-writer-absolute.txt"], EntryOutcome::kUnsafePath);

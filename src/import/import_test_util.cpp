@@ -38,6 +38,8 @@ void MakeTestArchive(const std::string& path, const std::vector<TestEntry>& entr
   archive* out = archive_write_new();
   if (format == "tar") {
     archive_write_set_format_pax_restricted(out);
+  } else if (format == "7z") {
+    archive_write_set_format_7zip(out);
   } else {
     archive_write_set_format_zip(out);
     if (!password.empty()) {

@@ -42,7 +42,8 @@ struct TestEntry {
   Kind kind = kFile;
 };
 
-/// Writes a tar (format "tar") or zip ("zip") archive of the entries, names stored as given.
+/// Writes a tar (format "tar"), 7z ("7z") or zip ("zip") archive of the entries, names stored
+/// as given.
 /// With a password, zip entries are encrypted (traditional zip encryption).
 void MakeTestArchive(const std::string& path, const std::vector<TestEntry>& entries,
                      const std::string& format = "zip", const std::string& password = "");

@@ -138,6 +138,12 @@ int ReadNext(Handle& h) {
   archive_entry* entry = nullptr;
   int status = archive_read_next_header(h.reader, &entry);
   if (status == ARCHIVE_EOF) {
+    // libarchive reports the end of an archive cut between two entries as a plain end; the
+    // walk over the headers knows that the end block (or, for RAR 4, a clean end) is missing.
+    if (h.scan && !h.scan->complete && !h.scan->encrypted_headers) {
+      h.failure = kBadData;
+      return h.failure;
+    }
     h.at_end = true;
     return kEndArchive;
   }
@@ -184,6 +190,7 @@ int CodeOf(const EntryReport& report) {
     case EntryOutcome::kKept:
       return kSuccess;
     case EntryOutcome::kUnsafePath:
+    case EntryOutcome::kControlCharacter:
       return kUnsafePath;
     case EntryOutcome::kUnsafeLink:
       return kUnsafeLink;

@@ -78,7 +78,7 @@ void ScanRar4(const ReadAt& read, RarScan& scan) {
     std::optional<uint64_t> next = Advance(pos, size);
     if (next) next = Advance(*next, data);
     if (!next) return;
-    pos = *next;  // at least 7 bytes on
+    pos = *next;                           // at least 7 bytes on
     if (read(pos - 1, 1).empty()) return;  // the block's data runs past the end of the file
   }
 }

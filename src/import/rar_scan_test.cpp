@@ -33,8 +33,8 @@ TEST(RarScan, CraftedSizesEndTheWalk) {
   ASSERT_TRUE(ScanRarHeaders(Over(rar5)).has_value());
 
   // RAR 4: a file block whose high data size makes size + data wrap to zero.
-  std::string block = {'\0', '\0', '\x74', '\0', '\x81', '\x24', '\0', '\xDC', '\xFF', '\xFF',
-                       '\xFF'};
+  std::string block = {'\0', '\0',   '\x74', '\0',   '\x81', '\x24',
+                       '\0', '\xDC', '\xFF', '\xFF', '\xFF'};
   block += std::string(21, '\0') + "\xFF\xFF\xFF\xFF";
   std::string rar4 = std::string("Rar!\x1a\x07\x00", 7) + block + std::string(64, 'x');
   std::optional<RarScan> scan = ScanRarHeaders(Over(rar4));

@@ -40,10 +40,16 @@ void Print(const ZipOptions& options, const ZipHandlers& handlers, const std::st
   if (options.quiet == 0 && handlers.print) handlers.print(text.c_str(), text.size());
 }
 
+// A file is in place for the entry (a folder or a link still waiting does not count).
+bool CameOut(const EntryReport& report) {
+  return report.ok() && report.outcome != EntryOutcome::kFolderMade &&
+         report.outcome != EntryOutcome::kLinkDeferred;
+}
+
 }  // namespace
 
 ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
-                                const ZipHandlers& handlers) {
+                                const ZipHandlers& handlers, ArchiveFormat format) {
   ZipOutcome outcome;
   if (!SupportedOptions(options)) {
     outcome.status = ZipStatus::kBadOptions;
@@ -52,7 +58,11 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
   }
   Utf8LocaleScope utf8;
   Reader reader(archive_read_new());
-  archive_read_support_format_zip(reader.get());
+  if (format == ArchiveFormat::kSevenZip) {
+    archive_read_support_format_7zip(reader.get());
+  } else {
+    archive_read_support_format_zip(reader.get());
+  }
   Passphrase passphrase;
   archive_read_set_passphrase_callback(reader.get(), &passphrase, &OfferPassphrase);
   std::string path = fs.Resolve(options.archive);
@@ -126,6 +136,7 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
       Print(options, handlers, verb + name);
       EntryReport report = writer.Extract(reader.get(), entry, name, write);
       if (!report.ok()) outcome.problems.push_back(report);
+      if (CameOut(report)) ++outcome.files;
       if (report.fatal) {
         outcome.status = ZipStatus::kDamaged;
         outcome.error = report.detail;
@@ -139,6 +150,7 @@ ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
   }
   if (!listing) {
     for (EntryReport& report : writer.FinishLinks(write)) {
+      if (CameOut(report)) ++outcome.files;
       if (!report.ok()) outcome.problems.push_back(std::move(report));
     }
     if (handlers.sound) handlers.sound();

@@ -1,9 +1,10 @@
 // Kovra's zip driver: libarchive reads the zip archive, Kovra's file system writes the entries.
 // It is driven like a single-call unzip library: an options record whose fields have fixed
-// roles, and a record of six handlers that the driver calls while it lists or extracts.
+// roles, and a record of six handlers that the driver calls while it lists or extracts. The
+// same driver reads 7z archives, with the same rules.
 //
-// Only libarchive's zip reader is enabled: with every format on, libarchive 3.6 may read an
-// archive as some other format it happens to contain.
+// Only the reader of the one format asked for is enabled: with every format on, libarchive 3.6
+// may read an archive as some other format it happens to contain.
 #pragma once
 
 #include <cstdint>
@@ -83,12 +84,18 @@ struct ZipOutcome {
   std::string error;
   /// Entry headers read.
   int entries = 0;
+  /// Files (and links made as copies) that came out, or were kept on the replace answer.
+  int files = 0;
   /// Entries that did not come out as asked (refused, encrypted, damaged, unwritable).
   std::vector<EntryReport> problems;
 };
 
+/// The archive formats the driver reads.
+enum class ArchiveFormat { kZip, kSevenZip };
+
 /// Runs one listing pass (option 7) or one extraction pass over the whole archive.
 ZipOutcome Wiz_SingleEntryUnzip(FileSystem& fs, const ZipOptions& options,
-                                const ZipHandlers& handlers);
+                                const ZipHandlers& handlers,
+                                ArchiveFormat format = ArchiveFormat::kZip);
 
 }  // namespace kovra

@@ -50,17 +50,6 @@ std::string BaseName(std::string_view path) {
   return std::string(path.substr(pos + 1));
 }
 
-bool IsSafeRelativePath(std::string_view path) {
-  if (path.empty() || IsAbsolutePath(path)) return false;
-  if (path.size() >= 2 && path[1] == ':') return false;  // drive letter
-  std::vector<std::string> parts = SplitPath(path);
-  if (parts.empty()) return false;
-  for (const std::string& part : parts) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 namespace {
 
 // True when the path is already in the one form: no "/", no empty or "." component.
@@ -89,6 +78,30 @@ std::string NormalizeRelativePath(std::string_view path) {
     out += part;
   }
   return out;
+}
+
+std::optional<std::string> ConfinePath(std::string_view path) {
+  std::string normal = NormalizeRelativePath(path);
+  if (normal.empty() || IsAbsolutePath(normal)) return std::nullopt;
+  if (normal.size() >= 2 && normal[1] == ':') return std::nullopt;  // drive letter
+  for (char c : normal) {
+    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  for (const std::string& part : SplitPath(normal)) {
+    if (part == "..") return std::nullopt;
+  }
+  return normal;
+}
+
+bool IsSafeRelativePath(std::string_view path) {
+  return ConfinePath(path).has_value();
+}
+
+bool PathIsInFolder(std::string_view path, std::string_view folder) {
+  std::optional<std::string> normal = ConfinePath(path);
+  if (!normal) return false;
+  std::string_view first = std::string_view(*normal).substr(0, normal->find('\\'));
+  return FoldCase(first) == FoldCase(folder);
 }
 
 std::string NativePath(std::string_view path) {

@@ -2,6 +2,7 @@
 // an absolute path starts with "/". Only the letters A-Z are ever folded.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,24 @@ std::string ParentPath(std::string_view path);
 /// The last component of a path ("" for a path that ends in a separator).
 std::string BaseName(std::string_view path);
 
-/// True when a path taken from a file or an archive stays below its root: it is relative,
-/// has no drive letter, and no component is "..". Empty paths are not safe either.
-bool IsSafeRelativePath(std::string_view path);
-
 /// A relative path in the one form Kovra's file lists use: components joined by a single "\",
 /// "." components and empty ones dropped ("obj/./x" and "obj\\x" give "obj\x"). Paths that
 /// are absolute or start with a drive letter are returned unchanged, for the caller to refuse.
 std::string NormalizeRelativePath(std::string_view path);
+
+/// The check every path taken from a package, a mod.ini, a file list or an archive passes
+/// before it is used below its root (game folder, mod folder, target folder): the path in its
+/// normal form (NormalizeRelativePath), or nothing when it would not stay below the root:
+/// nothing is left of it, it is absolute, starts with a drive letter, has a ".." component,
+/// or holds a control character (a byte below 0x20). "./KOVRA" and "KOVRA" are one path.
+std::optional<std::string> ConfinePath(std::string_view path);
+
+/// True when ConfinePath accepts the path.
+bool IsSafeRelativePath(std::string_view path);
+
+/// True when a path (any form ConfinePath accepts) is the folder `folder` directly under its
+/// root or lies inside it, compared without regard to the case of A-Z.
+bool PathIsInFolder(std::string_view path, std::string_view folder);
 
 /// The path in the form the operating system takes: "\" turned into "/".
 std::string NativePath(std::string_view path);

@@ -39,5 +39,38 @@ TEST(Path, RefusesPathsThatLeaveTheirRoot) {
   for (const Case& c : cases) EXPECT_EQ(IsSafeRelativePath(c.path), c.safe) << c.path;
 }
 
+TEST(Path, ConfinesPathsInTheirNormalFormOnly) {
+  struct Case {
+    const char* path;
+    const char* normal;  // nullptr: refused
+  } cases[] = {
+      {"./KOVRA/kovra.ini", "KOVRA\\kovra.ini"},
+      {".\\KOVRA\\SAVES", "KOVRA\\SAVES"},
+      {"./save_0", "save_0"},
+      {"obj//./x.bin", "obj\\x.bin"},
+      {".", nullptr},
+      {"./", nullptr},
+      {"./../x", nullptr},
+      {"./C:/windows", nullptr},
+      {"./\\x", "x"},
+      {"obj/a\tb.bin", nullptr},
+      {"obj/\x01.bin", nullptr},
+      {"line\r", nullptr},
+      {"obj/\x7f\xe9.bin", "obj\\\x7f\xe9.bin"},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> normal = ConfinePath(c.path);
+    if (c.normal) {
+      EXPECT_EQ(normal, std::optional<std::string>(c.normal)) << c.path;
+    } else {
+      EXPECT_EQ(normal, std::nullopt) << c.path;
+    }
+  }
+  EXPECT_TRUE(PathIsInFolder("./kovra/MODS/other", "KOVRA"));
+  EXPECT_TRUE(PathIsInFolder(".\\Kovra", "KOVRA"));
+  EXPECT_FALSE(PathIsInFolder("kovrax/a", "KOVRA"));
+  EXPECT_FALSE(PathIsInFolder("../KOVRA", "KOVRA"));
+}
+
 }  // namespace
 }  // namespace kovra

@@ -1,5 +1,6 @@
 #include "program/startup.h"
 
+#include "import/import_staging.h"
 #include "platform/names.h"
 
 namespace kovra {
@@ -26,6 +27,10 @@ StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, I
     ctx.boxes.ShowMessage(NotifyKind::kWarning, "Can't load UnRar.dll!");
     return StartupResult::kQuit;
   }
+
+  // Before an archive is imported and before the mods are listed: a hidden folder left by an
+  // import that was cut short is not a mod.
+  RemoveUnfinishedImports(ctx);
 
   if (!arguments.empty()) {
     ctx.log.LogFile("Item in ParamStr found :)");

@@ -44,6 +44,21 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndEndsInTheProgramFolder) {
   EXPECT_EQ(view.clears, 1);
 }
 
+TEST_F(StartupTest, RemovesWhatAnInterruptedImportLeftBeforeTheModsAreListed) {
+  WriteDiskFile(InProgram("MODS/.kovra-import-half/obj/a.bin"), "half");
+  WriteDiskFile(InProgram("MODS/whole/MOD/obj/a.bin"), "whole");
+  steps.load_mods = [this] {
+    calls.push_back(std::filesystem::exists(InProgram("MODS/.kovra-import-half")) ? "leftover"
+                                                                                  : "load_mods");
+  };
+  ASSERT_EQ(Run(), StartupResult::kShowMainWindow);
+  EXPECT_EQ(calls, (std::vector<std::string>{"load_mods", "reset_save_set_box"}));
+  EXPECT_TRUE(std::filesystem::exists(InProgram("MODS/whole/MOD/obj/a.bin")));
+  ASSERT_FALSE(screen.lines.empty());
+  EXPECT_EQ(screen.lines.back(),
+            "The import of half did not finish last time; what it had unpacked was removed.");
+}
+
 TEST_F(StartupTest, PreparesTheGameOnlyWithoutTheInstalledMarker) {
   WriteDiskFile(InProgram("kovra.ini"), ";only the comment\r\n");
   ASSERT_EQ(Run(), StartupResult::kShowMainWindow);

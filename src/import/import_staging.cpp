@@ -1,0 +1,116 @@
+#include "import/import_staging.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/path.h"
+#include "platform/text_file.h"
+
+namespace kovra {
+namespace {
+
+// Empties a folder, deepest entries first. Names holding "\" cannot be named through the file
+// system and stay (the folder then stays too).
+void EmptyFolder(FileSystem& fs, const std::string& folder) {
+  std::vector<DirEntry> entries = fs.List(folder);
+  for (const DirEntry& entry : entries) {
+    if (entry.name.find('\\') != std::string::npos) continue;
+    std::string path = JoinPath(folder, entry.name);
+    if (!entry.IsFolder()) {
+      fs.DeleteFile(path);
+      continue;
+    }
+    EmptyFolder(fs, path);
+    fs.RemoveDir(path);
+  }
+}
+
+// Deletes the folder and everything in it (a link is deleted as a file).
+bool RemoveTree(FileSystem& fs, const std::string& folder) {
+  switch (fs.Stat(folder).kind) {
+    case EntryKind::kNone:
+      return true;
+    case EntryKind::kFolder:
+      EmptyFolder(fs, folder);
+      fs.RemoveDir(folder);
+      break;
+    default:
+      fs.DeleteFile(folder);
+      break;
+  }
+  fs.TakePendingError();
+  return !fs.Exists(folder);
+}
+
+// Moves back what the record names: a line "game path<TAB>staging path" per move.
+void PutBackMoves(Context& context, const std::string& record) {
+  FileSystem& fs = context.fs;
+  std::optional<std::vector<std::string>> lines = ReadLines(fs, record);
+  fs.TakePendingError();
+  if (!lines) return;
+  for (auto line = lines->rbegin(); line != lines->rend(); ++line) {
+    size_t tab = line->find('\t');
+    if (tab == std::string::npos) continue;
+    std::string game_path = line->substr(0, tab);
+    std::string staged = line->substr(tab + 1);
+    if (!fs.Exists(staged) || fs.Exists(game_path)) continue;
+    if (fs.MoveFile(staged, game_path)) {
+      context.log.LogScreen("  " + game_path + " was put back into the game folder.");
+    } else {
+      context.log.LogScreen("Unexpected: " + staged + " could not be put back as " + game_path);
+    }
+  }
+  fs.TakePendingError();
+}
+
+}  // namespace
+
+std::string StagingFolder(const Folders& folders, const std::string& mod_name) {
+  return folders.program + "\\MODS\\" + kStagingPrefix + mod_name;
+}
+
+std::string MovesRecord(const std::string& staging) {
+  return staging + ".moves";
+}
+
+bool AbandonStaging(Context& context, const std::string& staging) {
+  std::string record = MovesRecord(staging);
+  PutBackMoves(context, record);
+  bool removed = RemoveTree(context.fs, staging);
+  context.fs.DeleteFile(record);
+  context.fs.TakePendingError();
+  return removed;
+}
+
+void RemoveUnfinishedImports(Context& context) {
+  FileSystem& fs = context.fs;
+  std::string mods = context.folders.program + "\\MODS";
+  std::vector<DirEntry> entries = fs.List(mods);
+  fs.TakePendingError();
+  for (const DirEntry& entry : entries) {
+    if (entry.name.rfind(kStagingPrefix, 0) != 0) continue;
+    std::string path = JoinPath(mods, entry.name);
+    if (!entry.IsFolder()) {
+      // The record of an import that finished (its folder has become the mod) or was given up;
+      // one whose folder is still there goes with the folder.
+      std::string suffix = MovesRecord("");
+      if (path.size() > suffix.size() &&
+          path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+          !fs.Exists(path.substr(0, path.size() - suffix.size()))) {
+        fs.DeleteFile(path);
+      }
+      continue;
+    }
+    std::string name = entry.name.substr(sizeof kStagingPrefix - 1);
+    if (AbandonStaging(context, path)) {
+      context.log.LogScreen("The import of " + name +
+                            " did not finish last time; what it had unpacked was removed.");
+    } else {
+      context.log.LogScreen("Unexpected: the unfinished import MODS\\" + entry.name +
+                            " could not be removed.");
+    }
+  }
+  fs.TakePendingError();
+}
+
+}  // namespace kovra
