@@ -1,6 +1,5 @@
 #include "import/command_line_import.h"
 
-#include "import/check_mod.h"
 #include "import/import_staging.h"
 #include "platform/path.h"
 
@@ -36,20 +35,7 @@ bool ImportCommandLineArchive(Context& context, Extractor& extractor, const std:
     AbandonStaging(context, staging);
     return false;
   }
-  CheckMod(context, staging, MovesRecord(staging));
-  if (!fs.MoveFile(staging, target)) {
-    fs.TakePendingError();
-    AbandonStaging(context, staging);
-    context.log.Notify(static_cast<unsigned>(NotifyKind::kError),
-                       "Kovra could not move the unpacked mod into its folder, so it was not "
-                       "installed:\r" +
-                           target);
-    return false;
-  }
-  // The mod is whole: what its package moved out of the game folder stays with it.
-  fs.DeleteFile(MovesRecord(staging));
-  fs.TakePendingError();
-  return true;
+  return InstallStaging(context, staging, target);
 }
 
 }  // namespace kovra

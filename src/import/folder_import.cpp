@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "import/check_mod.h"
 #include "import/command_line_import.h"
+#include "import/import_staging.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kFilesBetweenPumps = 64;
 
-// Copies a folder tree and remembers everything it made, so that a copy that fails halfway
-// can take all of it away again.
+// Copies a folder tree into a staging folder, which an import that fails (or is cut short)
+// abandons whole.
 class TreeCopy {
  public:
   TreeCopy(Context& context, ProgressWindow* progress) : context_(context), progress_(progress) {}
@@ -34,7 +34,6 @@ class TreeCopy {
   bool Copy(const std::string& from, const std::string& to) {
     FileSystem& fs = context_.fs;
     if (!fs.MakeDir(to)) return Fail(to);
-    made_.push_back({to, true});
     std::vector<DirEntry> entries = fs.List(from);
     if (fs.TakePendingError() != 0) return Fail(from);
     for (const DirEntry& entry : entries) {
@@ -52,7 +51,6 @@ class TreeCopy {
       }
       if (progress_) progress_->SetLabel(entry.name);
       if (!fs.CopyFile(source, target, /*replace=*/false)) return Fail(source);
-      made_.push_back({target, false});
       ++files_;
       if (progress_ && total_ > 0) progress_->SetPosition(RoundHalfEven(files_ * 1000.0 / total_));
       if (files_ % kFilesBetweenPumps == 0) context_.pump.ProcessEvents();
@@ -60,26 +58,9 @@ class TreeCopy {
     return true;
   }
 
-  /// Removes what the copy made, newest first.
-  void Undo() {
-    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
-      if (made->folder) {
-        context_.fs.RemoveDir(made->path);
-      } else {
-        context_.fs.DeleteFile(made->path);
-      }
-    }
-    context_.fs.TakePendingError();
-    made_.clear();
-  }
-
   const std::string& failed_at() const { return failed_at_; }
 
  private:
-  struct Made {
-    std::string path;
-    bool folder;
-  };
   bool Fail(const std::string& path) {
     context_.fs.TakePendingError();
     failed_at_ = path;
@@ -88,7 +69,6 @@ class TreeCopy {
 
   Context& context_;
   ProgressWindow* progress_;
-  std::vector<Made> made_;
   std::string failed_at_;
   int files_ = 0;
   int total_ = 0;
@@ -140,17 +120,19 @@ ImportResult ImportModFolder(Context& context, const std::string& folder,
     copy.set_total(copy.CountFiles(source));
     progress->Begin("Copying: " + source, "");
   }
-  bool copied = copy.Copy(source, target);
+  // A staging folder of the same name was left by an import that was cut short.
+  std::string staging = StagingFolder(context.folders, name);
+  AbandonStaging(context, staging);
+  bool copied = copy.Copy(source, staging);
   if (progress) progress->Finish();
   if (!copied) {
-    copy.Undo();
+    AbandonStaging(context, staging);
     context.log.LogFile("Unexpected: copying " + source + " failed at " + copy.failed_at());
     return {
         ImportResult::Outcome::kFailed, "",
         "Can't install the mod folder:\r" + folder + "\rCopying failed at:\r" + copy.failed_at()};
   }
-  CheckMod(context, target);
-  fs.TakePendingError();
+  if (!InstallStaging(context, staging, target)) return {ImportResult::Outcome::kFailed, "", ""};
   return {ImportResult::Outcome::kInstalled, name, ""};
 }
 

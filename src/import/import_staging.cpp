@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "import/check_mod.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 
@@ -111,6 +112,24 @@ void RemoveUnfinishedImports(Context& context) {
     }
   }
   fs.TakePendingError();
+}
+
+bool InstallStaging(Context& context, const std::string& staging, const std::string& target) {
+  FileSystem& fs = context.fs;
+  CheckMod(context, staging, MovesRecord(staging));
+  if (!fs.MoveFile(staging, target)) {
+    fs.TakePendingError();
+    AbandonStaging(context, staging);
+    context.log.Notify(static_cast<unsigned>(NotifyKind::kError),
+                       "Kovra could not move the unpacked mod into its folder, so it was not "
+                       "installed:\r" +
+                           target);
+    return false;
+  }
+  // The mod is whole: what its package moved out of the game folder stays with it.
+  fs.DeleteFile(MovesRecord(staging));
+  fs.TakePendingError();
+  return true;
 }
 
 }  // namespace kovra

@@ -26,6 +26,11 @@ std::string MovesRecord(const std::string& staging);
 /// and the record. True when nothing is left of the folder.
 bool AbandonStaging(Context& context, const std::string& staging);
 
+/// Brings a whole staging folder into the managed layout (CheckMod) and renames it to
+/// `target`, the mod's folder. False, after an error box, when the rename fails; the staging
+/// folder is then abandoned and MODS is as before.
+bool InstallStaging(Context& context, const std::string& staging, const std::string& target);
+
 /// Abandons the staging folders that imports cut short left in MODS, each with a line on the
 /// screen log, and deletes the records of imports that had finished. Run at start-up, before
 /// the mods are listed.
