@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,37 +66,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
-}
-
-// Copies the bytes of one open file into another, in the kernel where it can.
-bool CopyBytes(int in, int out, off_t size) {
-  off_t left = size;
-  bool kernel = true;
-  while (left > 0 && kernel) {
-    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      kernel = false;
-      break;
-    }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    left -= n;
-  }
-  if (kernel) return true;
-  // Plain read and write from where the kernel copy stopped.
-  std::vector<char> buffer(1 << 20);
-  for (;;) {
-    ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
-  }
 }
 
 class PosixOutputFile : public OutputFile {
@@ -375,35 +343,56 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
     existed = ::lstat(target.c_str(), &old) == 0;
     if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
       ::close(in);
-      return Fail(EINVAL);  // the same file: truncating the target would empty the source
+      return Fail(EINVAL);  // the same file: replacing it would lose the source
     }
     if (existed && S_ISLNK(old.st_mode)) {
       ::unlink(target.c_str());  // never write through a link
       existed = false;
     }
   }
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
-  mode_t mode = st.st_mode & 07777;
-  int out = ::open(target.c_str(), flags, mode);
-  if (out < 0) {
-    int code = errno;
-    ::close(in);
-    return Fail(code);
+  // A new file is made under its own name and removed again if the copy fails; a file that
+  // is replaced stays whole until a complete copy is renamed over it.
+  const mode_t mode = st.st_mode & 07777;
+  std::string written = target;
+  int out = -1;
+  if (!existed) {
+    out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (out < 0 && (errno != EEXIST || !replace)) {
+      int code = errno;
+      ::close(in);
+      return Fail(code);
+    }
+    existed = out < 0;  // made by someone else meanwhile: replace it as asked
   }
-  bool ok = CopyBytes(in, out, st.st_size);
-  int code = errno;
-  // A new file has the mode asked for unless the umask took bits away; a replaced one keeps
-  // its old mode until told.
-  if (existed || (mode & umask_) != 0) fchmod(out, mode);
+  if (existed) {
+    written = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+    out = mkostemp(written.data(), O_CLOEXEC);
+    if (out < 0) {
+      int code = errno;
+      ::close(in);
+      return Fail(code);
+    }
+  }
+  struct stat out_info {};
+  int code = fstat(out, &out_info) == 0 ? copier_.Copy(in, st, out, out_info) : errno;
   timespec times[2] = {st.st_atim, st.st_mtim};
-  futimens(out, times);
-  if (::close(out) != 0 && ok) {
-    ok = false;
+  // A new file has the mode asked for unless the umask took bits away; a temporary one is
+  // made private and is given the mode here.
+  bool set_mode = written != target || (mode & umask_) != 0;
+  if (code == 0 && ((set_mode && fchmod(out, mode) != 0) || futimens(out, times) != 0)) {
     code = errno;
   }
+  if (::close(out) != 0 && code == 0) code = errno;
   ::close(in);
-  if (!existed) NoteAdded(target);
-  return ok ? true : Fail(code ? code : EIO);
+  if (code == 0 && written != target && ::rename(written.c_str(), target.c_str()) != 0) {
+    code = errno;
+  }
+  if (code != 0) {
+    ::unlink(written.c_str());  // no partial file: a new one goes, a replaced one stays
+    return Fail(code);
+  }
+  NoteAdded(target);
+  return true;
 }
 
 bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_copy.h"
 #include "platform/file_system.h"
 
 namespace kovra {
@@ -33,6 +34,9 @@ class PosixFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+
+  /// How CopyFile moves bytes: which ways it may try (tests force each one) and what it did.
+  ByteCopier& copier() { return copier_; }
 
  private:
   // A folder's names, kept while the folder's modification time stays the same, and updated
@@ -59,6 +63,7 @@ class PosixFileSystem : public FileSystem {
   /// The folder whose listing the current operation's look-up has just checked.
   std::string just_validated_;
   mode_t umask_ = 07777;
+  ByteCopier copier_;
 };
 
 }  // namespace kovra
