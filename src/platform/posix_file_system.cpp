@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -115,14 +116,23 @@ mode_t ReadUmask() {
 
 }  // namespace
 
+uint64_t PosixFileSystem::Listing::NextGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void PosixFileSystem::Listing::Add(const std::string& name) {
   if (!names.insert(name).second) return;
   std::vector<std::string>& same = folded[FoldCase(name)];
+  // A name in other letter case than names already there may change what a folder path
+  // resolves to; a name of its own changes nothing that was resolved.
+  if (!same.empty()) generation = NextGeneration();
   same.insert(std::lower_bound(same.begin(), same.end(), name), name);
 }
 
 void PosixFileSystem::Listing::Remove(const std::string& name) {
   if (names.erase(name) == 0) return;
+  generation = NextGeneration();
   auto it = folded.find(FoldCase(name));
   if (it == folded.end()) return;
   std::erase(it->second, name);
@@ -172,6 +182,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   DIR* dir = opendir(folder.c_str());
   if (!dir) return nullptr;
   Listing listing;
+  listing.generation = Listing::NextGeneration();
   listing.mtime = st.st_mtim;
   listing.inode = st.st_ino;
   listing.confirmed = IsSettled(st.st_mtim);
@@ -186,27 +197,41 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
 std::string PosixFileSystem::Resolve(std::string_view path) {
   just_validated_.clear();
   std::string exact = Normalize(path);
-  // A folder already listed answers for its entries with one check of the folder: the usual
+  // A folder already listed, or a folder path already resolved, answers for its entries with
+  // a check of the folder (and of each folder whose listing chose a name in it): the usual
   // case of many files put into or taken from the same game folders.
-  std::string parent = Parent(exact);
-  if (exact != "/" && cache_.count(parent)) {
-    if (Listing* listing = GetListing(parent)) {
-      std::string leaf = Leaf(exact);
-      if (listing->names.count(leaf)) return exact;
-      auto match = listing->folded.find(FoldCase(leaf));
-      return match == listing->folded.end() ? exact : ChildPath(parent, match->second.front());
+  if (exact != "/") {
+    std::string parent = Parent(exact);
+    std::string folder = cache_.count(parent) ? parent : KnownFolder(parent);
+    if (!folder.empty()) {
+      if (Listing* listing = GetListing(folder)) {
+        std::string leaf = Leaf(exact);
+        if (listing->names.count(leaf)) return ChildPath(folder, leaf);
+        auto match = listing->folded.find(FoldCase(leaf));
+        return ChildPath(folder, match == listing->folded.end() ? leaf : match->second.front());
+      }
     }
   }
   struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return exact;  // exact spelling: one system call
 
   std::string out = IsAbsolutePath(path) ? "/" : cwd_;
+  std::vector<std::string> parts = SplitPath(path);
+  // The folder path as spelled and as found, remembered when every part of it was found
+  // under a plain name and every listing that chose a name for it can be trusted.
+  bool rememberable = true;
+  std::vector<Guard> guards;
   bool exists = true;
-  for (const std::string& part : SplitPath(path)) {
-    if (part == ".") continue;
-    if (part == "..") {
-      out = Parent(out);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == "." || part == "..") {
+      out = part == ".." ? Parent(out) : out;
+      rememberable = false;
       continue;
+    }
+    const bool leaf = i + 1 == parts.size();
+    if (leaf && exists && rememberable && !guards.empty()) {
+      prefixes_[Parent(exact)] = KnownPrefix{out, std::move(guards)};
     }
     std::string name = part;
     if (exists) {
@@ -219,12 +244,29 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
           exists = false;
         } else {
           name = match->second.front();
+          if (!leaf) {
+            guards.push_back({out, listing->generation});
+            rememberable = rememberable && listing->confirmed;
+          }
         }
       }
     }
     out = ChildPath(out, name);
   }
   return out;
+}
+
+std::string PosixFileSystem::KnownFolder(const std::string& spelled) {
+  auto it = prefixes_.find(spelled);
+  if (it == prefixes_.end()) return "";
+  for (const Guard& guard : it->second.guards) {
+    Listing* listing = GetListing(guard.folder);
+    if (!listing || listing->generation != guard.generation) {
+      prefixes_.erase(it);
+      return "";
+    }
+  }
+  return it->second.folder;
 }
 
 void PosixFileSystem::BeforeChange(const std::string& path) {
