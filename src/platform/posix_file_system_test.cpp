@@ -288,3 +288,67 @@ TEST(PosixFileSystemCopy, UsesTheFirstWayThatWorksAndRemembersARefusedClone) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// Folder paths resolved once are remembered; what other programs do afterwards must still
+// be seen, through the folders' modification times.
+class RememberedFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteDiskFile(dir / "Game/OBJ/Sub/a.bin", "a");
+    WriteDiskFile(dir / "Game/Mesh/b.bin", "b");
+    Age();
+  }
+  // Sets every folder's modification time well into the past, as for folders that nobody
+  // has touched for a while (a listing of a folder changed just now is never trusted).
+  void Age() {
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    std::filesystem::last_write_time(dir.path(), old);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.is_directory()) std::filesystem::last_write_time(entry.path(), old);
+    }
+  }
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+};
+
+TEST_F(RememberedFolders, ANewFolderOfTheExactNameWinsFromThenOn) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\c.bin"), dir / "Game/OBJ/Sub/c.bin");
+  WriteDiskFile(dir / "Game/obj/sub/a.bin", "theirs");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");
+  EXPECT_EQ(fs.Resolve("GAME\\OBJ\\SUB\\A.BIN"), dir / "Game/OBJ/Sub/a.bin");  // exact again
+  // A folder in other letter case that comes first in byte order takes over a folded name.
+  Age();
+  EXPECT_EQ(fs.Resolve("game\\mesh\\b.bin"), dir / "Game/Mesh/b.bin");
+  WriteDiskFile(dir / "Game/MESH/b.bin", "first");
+  EXPECT_EQ(fs.Resolve("game\\mesh\\b.bin"), dir / "Game/MESH/b.bin");
+}
+
+TEST_F(RememberedFolders, FilesAndFoldersRenamedByAnotherProgramAreSeen) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  std::filesystem::rename(dir / "Game/OBJ/Sub/a.bin", dir / "Game/OBJ/Sub/A.BIN");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/A.BIN");
+  Age();
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/A.BIN");
+  std::filesystem::rename(dir / "Game/OBJ", dir / "Game/Obj");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/Obj/Sub/A.BIN");
+  std::filesystem::rename(dir / "Game/Obj", dir / "Game/Other");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");  // as spelled
+  EXPECT_FALSE(fs.FileExists("game\\obj\\sub\\a.bin"));
+}
+
+TEST_F(RememberedFolders, KovrasOwnChangesAreSeenToo) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  ASSERT_TRUE(fs.MoveFile("game\\obj", "game\\Gone"));
+  EXPECT_FALSE(fs.FileExists("game\\obj\\sub\\a.bin"));
+  ASSERT_TRUE(fs.MakeDirs("game\\obj\\sub"));
+  ASSERT_TRUE(fs.MoveFile("game\\gone\\sub\\a.bin", "game\\obj\\sub\\a.bin"));
+  EXPECT_EQ(ReadDiskFile(dir / "Game/obj/sub/a.bin"), "a");
+  EXPECT_EQ(fs.Resolve("game\\OBJ\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");
+}
+
+}  // namespace
+}  // namespace kovra
