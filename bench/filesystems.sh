@@ -50,12 +50,12 @@ for name in disk btrfs xfs; do
   folder=$work/$name
   kind=$(findmnt -n -o FSTYPE -T "$folder")
   echo "== $name ($kind): 5,000-file mod" >&2
-  many=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" | tee -a /dev/stderr)
+  many=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" | tee >(cat >&2))
   echo "== $name ($kind): 1 GB texture pack" >&2
   pack=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" --texture-pack |
-    tee -a /dev/stderr)
+    tee >(cat >&2))
   echo "== $name ($kind): extraction" >&2
-  extract=$("$build/bench/extract_bench" --dir "$folder" --rounds "$runs" | tee -a /dev/stderr)
+  extract=$("$build/bench/extract_bench" --dir "$folder" --rounds "$runs" | tee >(cat >&2))
   rows+=("$(printf '%-14s %12s %12s %12s %12s %10s' "$name ($kind)" \
     "$(ratio activation_5000_files "$many")" "$(ratio deactivation_5000_files "$many")" \
     "$(ratio activation_texture_pack "$pack")" "$(ratio deactivation_texture_pack "$pack")" \

@@ -176,7 +176,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   auto it = cache_.find(folder);
   just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
-      SameTime(it->second.mtime, st.st_mtim)) {
+      it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim)) {
     return &it->second;
   }
   DIR* dir = opendir(folder.c_str());
@@ -185,6 +185,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   listing.generation = Listing::NextGeneration();
   listing.mtime = st.st_mtim;
   listing.inode = st.st_ino;
+  listing.device = st.st_dev;
   listing.confirmed = IsSettled(st.st_mtim);
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -367,10 +368,12 @@ std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
 }
 
 bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool replace) {
-  std::string source = Resolve(from);
   std::string target = Resolve(to);
   BeforeChange(target);
-  int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // A source spelled as on disk opens at once (the exact name wins anyway); only a failed
+  // open pays for the look-up without regard to case.
+  int in = ::open(Normalize(from).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) in = ::open(Resolve(from).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return Fail(errno);
   struct stat st {};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -415,8 +418,13 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
       return Fail(code);
     }
   }
+  // The copy is on its folder's device, known from the folder's listing when there is one.
   struct stat out_info {};
-  int code = fstat(out, &out_info) == 0 ? copier_.Copy(in, st, out, out_info) : errno;
+  auto folder = cache_.find(Parent(target));
+  if (folder != cache_.end()) out_info.st_dev = folder->second.device;
+  int code = folder != cache_.end() || fstat(out, &out_info) == 0
+                 ? copier_.Copy(in, st, out, out_info)
+                 : errno;
   timespec times[2] = {st.st_atim, st.st_mtim};
   // A new file has the mode asked for unless the umask took bits away; a temporary one is
   // made private and is given the mode here.

@@ -44,6 +44,7 @@ class PosixFileSystem : public FileSystem {
   struct Listing {
     timespec mtime{};
     ino_t inode = 0;
+    dev_t device = 0;
     bool confirmed = false;  // false while the folder was changed too recently to trust mtime
     std::unordered_set<std::string> names;
     std::unordered_map<std::string, std::vector<std::string>> folded;  // sorted by bytes
