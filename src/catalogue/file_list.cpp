@@ -1,6 +1,9 @@
 #include "catalogue/file_list.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -19,6 +22,26 @@ constexpr std::array<unsigned char, 256> MakeStops() {
   return stops;
 }
 constexpr std::array<unsigned char, 256> kStops = MakeStops();
+
+// The first byte at or after `i` that the scan stops at, or `size`. Eight bytes at a time
+// where the processor stores words little end first: a byte equal to the one looked for turns
+// into zero, and the lowest zero byte of a word is found by the borrow of a subtraction.
+size_t NextStop(const char* data, size_t i, size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    auto zero_bytes = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      uint64_t found = zero_bytes(word ^ (kOnes * '\n')) | zero_bytes(word ^ (kOnes * '/')) |
+                       zero_bytes(word ^ (kOnes * '\\'));
+      if (found) return i + static_cast<size_t>(std::countr_zero(found) / 8);
+    }
+  }
+  while (i < size && kStops[static_cast<unsigned char>(data[i])] == kPlain) ++i;
+  return i;
+}
 
 // True when the path ends in a separator or a "." component: not in the one form.
 bool HasOddEnd(std::string_view path) {
@@ -40,7 +63,7 @@ std::vector<std::string> ParseFileList(std::string_view bytes) {
     bool odd = false;
     size_t i = start;
     for (;; ++i) {
-      while (i < size && kStops[static_cast<unsigned char>(data[i])] == kPlain) ++i;
+      i = NextStop(data, i, size);
       if (i == size || data[i] == '\n') break;
       if (data[i] == '/') {
         odd = true;
