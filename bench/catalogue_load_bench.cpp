@@ -2,7 +2,10 @@
 // active and placing files that other mods place too. Every mod already has its files.dta, as
 // at every start after the first. Prints LoadMods (which ends with RecomputeActive), a
 // RecomputeActive alone, and, as the floor that no loader can beat, the time to read the
-// same files.dta bytes with plain read() calls.
+// same files.dta bytes with plain read() calls. Each run times both after a `sync`, in
+// alternating order; the ratio is the median of the runs' ratios, of wall time and of the
+// processor time of the thread (which other programs on a shared machine disturb less).
+// Usage: catalogue_load_bench [runs]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "catalogue/catalogue.h"
 #include "fixture/game_fixture.h"
 #include "kernel/context.h"
@@ -23,7 +27,6 @@
 namespace {
 
 using namespace kovra;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kMods = 300;
 constexpr int kFilesPerMod = 5000;
@@ -72,10 +75,6 @@ void MakeCatalogue(const std::string& kovra) {
   fixture::WriteFile(kovra + "/activemod.dta", active);
 }
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 // Reads every files.dta whole, as cat would.
 size_t ReadAllLists(const std::string& kovra) {
   size_t bytes = 0;
@@ -90,11 +89,6 @@ size_t ReadAllLists(const std::string& kovra) {
   return bytes;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +101,7 @@ int main(int argc, char** argv) {
 
   NoBoxes boxes;
   NoPump pump;
-  std::vector<double> loads, recomputes, reads;
+  std::vector<double> loads, reads, load_cpu, read_cpu, recomputes;
   size_t conflicting = 0;
   for (int run = 0; run < runs; ++run) {
     PosixFileSystem fs(kovra);
@@ -115,28 +109,37 @@ int main(int argc, char** argv) {
     Folders folders{kovra, kovra, root + "/game"};
     Context ctx{fs, log, folders, pump, boxes};
     Catalogue catalogue(ctx);
-
-    Clock::time_point start = Clock::now();
-    catalogue.LoadMods();
-    loads.push_back(Seconds(start));
-
-    start = Clock::now();
-    catalogue.RecomputeActive();
-    recomputes.push_back(Seconds(start));
-
-    start = Clock::now();
-    ReadAllLists(kovra);
-    reads.push_back(Seconds(start));
-
+    auto load = [&] {
+      bench::StepTime time = bench::TimeStep([&] { catalogue.LoadMods(); });
+      loads.push_back(time.wall);
+      load_cpu.push_back(time.cpu);
+    };
+    auto read = [&] {
+      bench::StepTime time = bench::TimeStep([&] { ReadAllLists(kovra); });
+      reads.push_back(time.wall);
+      read_cpu.push_back(time.cpu);
+    };
+    if (run % 2 == 0) {
+      load();
+      read();
+    } else {
+      read();
+      load();
+    }
+    recomputes.push_back(bench::TimeStep([&] { catalogue.RecomputeActive(); }).wall);
     conflicting = std::count_if(catalogue.items().begin(), catalogue.items().end(),
                                 [](const ModItem& item) { return item.state == kStateConflict; });
   }
   std::printf("mods listed: %d, with a conflict: %zu\n", kMods, conflicting);
-  std::printf("LoadMods (with RecomputeActive): median %.3f s, best %.3f s over %d runs\n",
-              Median(loads), *std::min_element(loads.begin(), loads.end()), runs);
-  std::printf("RecomputeActive alone:           median %.3f s\n", Median(recomputes));
-  std::printf("read() of all files.dta (floor): median %.3f s, LoadMods / floor = %.1fx\n",
-              Median(reads), Median(loads) / Median(reads));
+  std::printf("LoadMods (with RecomputeActive): median %.3f s over %d runs\n", bench::Median(loads),
+              runs);
+  std::printf("RecomputeActive alone:           median %.3f s\n", bench::Median(recomputes));
+  std::printf("read() of all files.dta (floor): median %.3f s\n", bench::Median(reads));
+  std::printf("LoadMods / floor, processor time: %s\n",
+              bench::DescribeRatios(load_cpu, read_cpu).c_str());
+  std::printf("LoadMods / floor, wall time:      %s (target 10 or less)\n",
+              bench::DescribeRatios(loads, reads).c_str());
   std::filesystem::remove_all(root);
+  bench::PrintRatio("catalogue_load", bench::Median(bench::Ratios(loads, reads)));
   return 0;
 }

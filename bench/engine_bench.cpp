@@ -1,7 +1,9 @@
 // Activation and deactivation of a large mod, timed against `cp -r` and `rm -r` of the same
-// files on the same disk in the same run. Usage:
+// files on the same disk in the same run: each run times both after a `sync`, in alternating
+// order, and the ratios are the medians of the runs' ratios. Usage:
 //   engine_bench [--files N] [--kib K] [--game-files N] [--replaced PERCENT] [--runs R]
-//                [--dir FOLDER]
+//                [--dir FOLDER] [--texture-pack]
+// --texture-pack is 20 files of 50 MB (1 GB) in place of 5,000 files of 40 KiB (200 MB).
 // --replaced is the share of the mod's files that replace game files (default 20): each of
 // those is first renamed to its backup, work that cp -r into a new folder does not do. The data
 // is made in a new temporary folder (below --dir, else $TMPDIR or /tmp) and removed at the end.
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/inventory.h"
 #include "engine/engine.h"
@@ -36,6 +39,7 @@ struct Settings {
   int replaced_percent = 20;
   int runs = 5;
   std::string dir;
+  std::string name = "5000_files";  // in the ratio lines
 };
 
 class NullScreen : public kovra::ScreenLog {
@@ -77,34 +81,6 @@ class NullView : public kovra::MainView {
   void ClearAll() override {}
 };
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs a shell command and returns its wall time.
-double TimeCommand(const std::string& command) {
-  sync();
-  auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-  return Seconds(start);
-}
-
-template <typename F>
-double TimeCall(F&& call) {
-  sync();
-  auto start = std::chrono::steady_clock::now();
-  call();
-  return Seconds(start);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // A game folder of `count` small files spread over the 17 resource folders.
 void MakeGame(const std::string& game, int count) {
   kovra::fixture::GameOptions options;
@@ -137,9 +113,16 @@ void MakeMod(const std::string& payload, const Settings& s) {
 
 Settings Parse(int argc, char** argv) {
   Settings s;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     std::string key = argv[i];
-    std::string value = argv[i + 1];
+    if (key == "--texture-pack") {
+      s.mod_files = 20;
+      s.kib_per_file = 50 * 1024;
+      s.name = "texture_pack";
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    std::string value = argv[++i];
     if (key == "--files")
       s.mod_files = std::stoi(value);
     else if (key == "--kib")
@@ -153,10 +136,7 @@ Settings Parse(int argc, char** argv) {
     else if (key == "--dir")
       s.dir = value;
   }
-  if (s.dir.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    s.dir = tmp && *tmp ? tmp : "/tmp";
-  }
+  s.dir = kovra::bench::WorkFolder(s.dir);
   return s;
 }
 
@@ -201,30 +181,61 @@ int main(int argc, char** argv) {
   kovra::ModRecord* mod = catalogue.items().at(0).record.get();
 
   std::vector<double> cp, act, rm, deact;
+  auto copy_in = [&] {
+    cp.push_back(kovra::bench::TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
+  };
+  auto activate = [&] {
+    act.push_back(kovra::bench::TimeStep([&] { engine.Activate(mod); }).wall);
+  };
+  auto remove = [&] { rm.push_back(kovra::bench::TimeCommand("rm -r '" + copy + "'")); };
+  auto deactivate = [&] {
+    deact.push_back(kovra::bench::TimeStep([&] { engine.DeactivateMod(*mod); }).wall);
+  };
   for (int run = 0; run < s.runs; ++run) {
-    cp.push_back(TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
-    act.push_back(TimeCall([&] { engine.Activate(mod); }));
-    rm.push_back(TimeCommand("rm -r '" + copy + "'"));
+    bool ours_first = run % 2 == 1;
+    if (ours_first) {
+      activate();
+      copy_in();
+    } else {
+      copy_in();
+      activate();
+    }
     if (!mod->active) {
       std::fprintf(stderr, "the activation was not recorded\n");
       return 1;
     }
-    deact.push_back(TimeCall([&] { engine.DeactivateMod(*mod); }));
+    if (ours_first) {
+      deactivate();
+      remove();
+    } else {
+      remove();
+      deactivate();
+    }
   }
   log.Close();
 
-  double cp_s = Median(cp), act_s = Median(act), rm_s = Median(rm), deact_s = Median(deact);
+  const kovra::ByteCopier& copier = fs.copier();
   std::printf(
-      "Mod of %d files (%.1f MB, %d%% replacing game files) into a game folder of %d files, "
-      "median of %d runs:\n",
+      "Mod of %d files (%.1f MB, %d%% replacing game files) into a game folder of %d files in "
+      "%s, %d runs:\n",
       s.mod_files, s.mod_files * s.kib_per_file * 1024.0 / 1e6, s.replaced_percent, s.game_files,
-      s.runs);
-  std::printf("  activation   %.3f s   cp -r %.3f s   ratio %.2f   (target 1.25 or less)\n", act_s,
-              cp_s, act_s / cp_s);
-  std::printf("  deactivation %.3f s   rm -r %.3f s   ratio %.2f   (target 1.25 or less)\n",
-              deact_s, rm_s, deact_s / rm_s);
+      s.dir.c_str(), s.runs);
+  std::printf("  copies made by clone %llu, in the kernel %llu, by read and write %llu\n",
+              static_cast<unsigned long long>(copier.count(kovra::CopyMethod::kClone)),
+              static_cast<unsigned long long>(copier.count(kovra::CopyMethod::kKernelCopy)),
+              static_cast<unsigned long long>(copier.count(kovra::CopyMethod::kReadWrite)));
+  std::printf("  activation   median %.3f s   cp -r %.3f s   ratio %s (target 1.1 or less)\n",
+              kovra::bench::Median(act), kovra::bench::Median(cp),
+              kovra::bench::DescribeRatios(act, cp).c_str());
+  std::printf("  deactivation median %.3f s   rm -r %.3f s   ratio %s (target 1.1 or less)\n",
+              kovra::bench::Median(deact), kovra::bench::Median(rm),
+              kovra::bench::DescribeRatios(deact, rm).c_str());
 
   std::error_code ignored;
   stdfs::remove_all(root, ignored);
+  kovra::bench::PrintRatio("activation_" + s.name,
+                           kovra::bench::Median(kovra::bench::Ratios(act, cp)));
+  kovra::bench::PrintRatio("deactivation_" + s.name,
+                           kovra::bench::Median(kovra::bench::Ratios(deact, rm)));
   return 0;
 }

@@ -1,8 +1,9 @@
 // Extraction speed against bsdtar: makes a zip archive of 5,000 files (200 MB), extracts it
 // with `bsdtar -xf` and with Kovra's MyExtract into fresh folders on the same disk, several
-// rounds in alternating order, and prints the median times and their ratio (target: 1.25 or
-// less), and the ratio of the best rounds, which the load of a shared machine disturbs least.
-// Usage: extract_bench [work folder] [rounds]
+// rounds in alternating order with a `sync` before each, and prints the median of the rounds'
+// ratios (target: 1.1 or less). The work folder is made below --dir (else $TMPDIR or /tmp)
+// and removed at the end.
+// Usage: extract_bench [--dir FOLDER] [--rounds N]
 #include <archive.h>
 #include <archive_entry.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "import/extractor.h"
 #include "kernel/context.h"
 #include "kernel/log.h"
@@ -154,11 +156,6 @@ double RunKovra(const std::string& archive, const std::string& target, const std
   return seconds;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 size_t CountFiles(const std::string& root) {
   size_t count = 0;
   for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
@@ -170,14 +167,21 @@ size_t CountFiles(const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string work = argc > 1 ? argv[1] : (stdfs::temp_directory_path() / "kovra-extract-bench");
-  int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  stdfs::create_directories(work);
-  std::string archive = work + "/mod.zip";
-  if (!stdfs::exists(archive)) {
-    std::printf("making %s (%d files, %zu MB)...\n", archive.c_str(), kFiles, kTotalBytes >> 20);
-    MakeArchive(archive);
+  std::string dir;
+  int rounds = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string key = argv[i];
+    if (key == "--dir") dir = argv[i + 1];
+    if (key == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
   }
+  std::string work = kovra::bench::WorkFolder(dir) + "/kovra-extract-bench-XXXXXX";
+  if (!mkdtemp(work.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  std::string archive = work + "/mod.zip";
+  std::printf("making %s (%d files, %zu MB)...\n", archive.c_str(), kFiles, kTotalBytes >> 20);
+  MakeArchive(archive);
   std::printf("archive: %s, %.1f MB compressed\n", archive.c_str(),
               static_cast<double>(stdfs::file_size(archive)) / (1 << 20));
 
@@ -200,19 +204,16 @@ int main(int argc, char** argv) {
   }
   size_t tar_files = CountFiles(work + "/out-bsdtar");
   size_t kovra_files = CountFiles(work + "/out-kovra");
+  stdfs::remove_all(work);
   if (tar_files != kovra_files) {
     std::fprintf(stderr, "file counts differ: bsdtar %zu, kovra %zu\n", tar_files, kovra_files);
     return 1;
   }
-  double tar = Median(tar_times);
-  double ours = Median(kovra_times);
-  std::printf("files: %zu\nmedian bsdtar -xf: %.3f s\nmedian MyExtract: %.3f s\n", tar_files, tar,
-              ours);
-  std::printf("ratio MyExtract / bsdtar: %.3f (target 1.25 or less)\n", ours / tar);
-  std::printf("ratio of the best rounds: %.3f\n",
-              *std::min_element(kovra_times.begin(), kovra_times.end()) /
-                  *std::min_element(tar_times.begin(), tar_times.end()));
-  stdfs::remove_all(work + "/out-bsdtar");
-  stdfs::remove_all(work + "/out-kovra");
+  std::printf("files: %zu\nmedian bsdtar -xf: %.3f s\nmedian MyExtract: %.3f s\n", tar_files,
+              kovra::bench::Median(tar_times), kovra::bench::Median(kovra_times));
+  std::printf("MyExtract / bsdtar: %s (target 1.1 or less)\n",
+              kovra::bench::DescribeRatios(kovra_times, tar_times).c_str());
+  kovra::bench::PrintRatio("extract",
+                           kovra::bench::Median(kovra::bench::Ratios(kovra_times, tar_times)));
   return 0;
 }

@@ -1,5 +1,9 @@
 // Resolving 10,000 paths without regard to case in a 10,000-file tree whose names hold
-// capitals, against plain exact-case lookups (lstat) of the same files.
+// capitals, against plain exact-case look-ups (lstat) of the same files. Each run uses a fresh
+// file system object (so the folders are listed on the way), times both passes after a
+// `sync` in alternating order, and the ratio is the median of the runs' ratios.
+// Usage: resolve_bench [runs] [--dir FOLDER]
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -9,23 +13,24 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "fixture/game_fixture.h"
 #include "platform/path.h"
 #include "platform/posix_file_system.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-}  // namespace
-
-int main() {
-  std::string root = (std::filesystem::temp_directory_path() / "kovra-resolve-bench").string();
-  std::filesystem::remove_all(root);
+int main(int argc, char** argv) {
+  int runs = 7;
+  std::string dir;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--dir" && i + 1 < argc) {
+      dir = argv[++i];
+    } else {
+      runs = std::max(1, std::atoi(argv[i]));
+    }
+  }
+  std::string root = kovra::bench::WorkFolder(dir) + "/kovra-resolve-bench-XXXXXX";
+  if (!mkdtemp(root.data())) return 1;
   std::vector<std::string> exact;   // as on disk, "/" separated
   std::vector<std::string> folded;  // as Kovra's data files name them
   const int kFiles = 10000;
@@ -43,27 +48,48 @@ int main() {
     }
     folded.push_back(query);
   }
-
-  auto exact_start = Clock::now();
-  int found_exact = 0;
-  for (const std::string& path : exact) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) ++found_exact;
-  }
-  double exact_time = Seconds(exact_start);
-
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the folders settle
-  kovra::PosixFileSystem fs(root);  // a fresh object: folder listings are read on the way
-  auto mixed_start = Clock::now();
-  int found_mixed = 0;
-  for (const std::string& path : folded) {
-    if (fs.Stat(path).kind == kovra::EntryKind::kFile) ++found_mixed;
-  }
-  double mixed_time = Seconds(mixed_start);
 
-  std::printf("exact-case lstat:        %6d files in %8.2f ms\n", found_exact, exact_time * 1e3);
-  std::printf("case-insensitive lookup: %6d files in %8.2f ms\n", found_mixed, mixed_time * 1e3);
-  std::printf("ratio: %.2f\n", mixed_time / exact_time);
+  std::vector<double> exact_times, mixed_times;
+  bool all_found = true;
+  for (int run = 0; run < runs; ++run) {
+    kovra::PosixFileSystem fs(root);  // a fresh object: folder listings are read on the way
+    auto lstat_pass = [&] {
+      exact_times.push_back(kovra::bench::TimeStep([&] {
+                              for (const std::string& path : exact) {
+                                struct stat st {};
+                                all_found = ::lstat(path.c_str(), &st) == 0 && all_found;
+                              }
+                            }).wall);
+    };
+    auto resolve_pass = [&] {
+      mixed_times.push_back(kovra::bench::TimeStep([&] {
+                              for (const std::string& path : folded) {
+                                all_found =
+                                    fs.Stat(path).kind == kovra::EntryKind::kFile && all_found;
+                              }
+                            }).wall);
+    };
+    if (run % 2 == 0) {
+      lstat_pass();
+      resolve_pass();
+    } else {
+      resolve_pass();
+      lstat_pass();
+    }
+  }
   std::filesystem::remove_all(root);
-  return found_exact == kFiles && found_mixed == kFiles ? 0 : 1;
+  std::printf("exact-case lstat of %d files:        median %8.2f ms\n", kFiles,
+              kovra::bench::Median(exact_times) * 1e3);
+  std::printf("case-insensitive Stat of the same:   median %8.2f ms\n",
+              kovra::bench::Median(mixed_times) * 1e3);
+  std::printf("look-up / lstat over %d runs: %s (target 3 or less)\n", runs,
+              kovra::bench::DescribeRatios(mixed_times, exact_times).c_str());
+  if (!all_found) {
+    std::fprintf(stderr, "a file was not found\n");
+    return 1;
+  }
+  kovra::bench::PrintRatio("resolve",
+                           kovra::bench::Median(kovra::bench::Ratios(mixed_times, exact_times)));
+  return 0;
 }

@@ -5,6 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-tools      # bsdtar: the yardstick of the extraction benchmark
+  btrfs-progs xfsprogs  # mkfs.btrfs, mkfs.xfs: bench/filesystems.sh's images, where files are cloned
   xvfb xauth x11-apps imagemagick  # the demo without a display, and screenshots
   openbox               # a window manager for the demo under Xvfb, so windows get title bars
   xdg-utils xdg-user-dirs libglib2.0-bin shared-mime-info desktop-file-utils  # the .ss2mod binding

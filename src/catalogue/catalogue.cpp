@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
+#include "catalogue/file_list.h"
 #include "catalogue/inventory.h"
 #include "catalogue/mod_ini.h"
 #include "platform/path.h"
@@ -121,21 +123,15 @@ void Catalogue::LoadAllFiles(ModRecord& record, const std::string& payload,
       return;
     }
   }
-  std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, list_path);
+  std::optional<std::string> bytes = ctx_.fs.ReadFile(list_path);
   ctx_.fs.TakePendingError();
-  if (!lines) {
+  if (!bytes) {
     ctx_.log.LogScreen("Unexpected: WTF!? " + list_path + " still not found!?");
     return;
   }
-  std::vector<std::string> files;
-  files.reserve(lines->size());
-  for (std::string& line : *lines) {
-    if (line.size() > kMaxEntry) line.resize(kMaxEntry);
-    if (line.size() < 2) continue;
-    // A list shipped with a mod may spell a path "obj/x.bin" or ".\obj\x.bin": one form, so
-    // that it matches the inventory and the other mods' lists.
-    files.push_back(NormalizeRelativePath(line));
-  }
+  // A list shipped with a mod may spell a path "obj/x.bin" or ".\obj\x.bin": one form, so
+  // that it matches the inventory and the other mods' lists.
+  std::vector<std::string> files = ParseFileList(*bytes);
   record.SetFiles(std::move(files));
 }
 
@@ -161,7 +157,7 @@ void Catalogue::RecomputeActive() {
   ctx_.log.LogCall("RecomputeActive");
   GetActive();
   for (ModItem& item : items_) item.record->active = IsModActive(item.record->name);
-  PlacedBy placed_by = IndexActiveFiles();
+  PlacedFiles placed_by = IndexActiveFiles();
   int last = static_cast<int>(items_.size()) - 1;
   for (int i = 0; i <= last; ++i) {
     ModItem& item = items_[i];
@@ -177,15 +173,17 @@ void Catalogue::RecomputeActive() {
   }
 }
 
-Catalogue::PlacedBy Catalogue::IndexActiveFiles() const {
-  PlacedBy placed_by;
+PlacedFiles Catalogue::IndexActiveFiles() const {
+  PlacedFiles placed_by;
+  size_t count = 0;
+  for (const ModItem& item : items_) {
+    if (item.record->active) count += item.record->files.size();
+  }
+  placed_by.Reserve(count);
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const ModRecord& record = *items_[i].record;
     if (!record.active) continue;
-    for (const std::string& file : record.files) {
-      std::vector<int>& mods = placed_by[file];
-      if (mods.empty() || mods.back() != i) mods.push_back(i);
-    }
+    for (const std::string& file : record.files) placed_by.Add(file, i);
   }
   return placed_by;
 }
@@ -195,14 +193,12 @@ std::string Catalogue::GetConflictsList(int own_index, int last_index, const Mod
 }
 
 std::string Catalogue::GetConflictsList(int own_index, int last_index, const ModRecord& record,
-                                        const PlacedBy& placed_by) {
+                                        const PlacedFiles& placed_by) {
   ctx_.log.LogCall("GetConflictsList:" + record.name);
   // Which active mods place one of this mod's files: one hashed look-up per file.
   std::vector<bool> conflicting(items_.size(), false);
   for (const std::string& file : record.files) {
-    auto found = placed_by.find(file);
-    if (found == placed_by.end()) continue;
-    for (int mod : found->second) conflicting[mod] = true;
+    placed_by.ForEachPlacer(file, [&](int mod) { conflicting[mod] = true; });
   }
   std::string text;
   for (int i = 0; i <= last_index && i < static_cast<int>(items_.size()); ++i) {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "catalogue/mod_record.h"
+#include "catalogue/placed_files.h"
 #include "kernel/context.h"
 
 namespace kovra {
@@ -68,14 +68,12 @@ class Catalogue {
   void RemoveItem(int index);
 
  private:
-  /// For each file that an active mod places: the indexes of the active mods placing it.
-  /// The keys point into the records' file lists, which outlive the index.
-  using PlacedBy = std::unordered_map<std::string_view, std::vector<int>>;
-
   void ReadModIni(ModItem& item, const std::string& folder);
-  PlacedBy IndexActiveFiles() const;
+  /// For each file that an active mod places: the indexes of the active mods placing it.
+  /// The index points into the records' file lists, which outlive it.
+  PlacedFiles IndexActiveFiles() const;
   std::string GetConflictsList(int own_index, int last_index, const ModRecord& record,
-                               const PlacedBy& placed_by);
+                               const PlacedFiles& placed_by);
 
   Context ctx_;
   std::vector<ModItem> items_;

@@ -20,8 +20,16 @@ void ModRecord::SetFiles(std::vector<std::string> in_file_order) {
   files = std::move(in_file_order);
   fileCount = static_cast<uint32_t>(files.size());
   file_set_.clear();
-  file_set_.reserve(files.size());
-  for (const std::string& file : files) file_set_.insert(file);
+  file_set_built_ = false;
+}
+
+bool ModRecord::HasFile(std::string_view path) const {
+  if (!file_set_built_) {
+    file_set_.reserve(files.size());
+    for (const std::string& file : files) file_set_.insert(file);
+    file_set_built_ = true;
+  }
+  return file_set_.count(path) > 0;
 }
 
 }  // namespace kovra

@@ -30,14 +30,16 @@ struct ModRecord {
   /// The [user.cfg] lines, in the reverse order of mod.ini.
   std::vector<std::string> userCfgLines;
 
-  /// True when `path` is one of `files` (exact bytes). O(1).
-  bool HasFile(std::string_view path) const { return file_set_.count(path) > 0; }
+  /// True when `path` is one of `files` (exact bytes). O(1) after the first call, which
+  /// builds the look-up set (loading the catalogue does not pay for it).
+  bool HasFile(std::string_view path) const;
   /// Sets `files` and `fileCount` from the lines of files.dta in file order (each line is
   /// put at the front, so `files` runs the other way).
   void SetFiles(std::vector<std::string> in_file_order);
 
  private:
-  std::unordered_set<std::string_view> file_set_;
+  mutable std::unordered_set<std::string_view> file_set_;
+  mutable bool file_set_built_ = false;
 };
 
 }  // namespace kovra

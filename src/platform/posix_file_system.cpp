@@ -3,11 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,37 +69,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Copies the bytes of one open file into another, in the kernel where it can.
-bool CopyBytes(int in, int out, off_t size) {
-  off_t left = size;
-  bool kernel = true;
-  while (left > 0 && kernel) {
-    ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      kernel = false;
-      break;
-    }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    left -= n;
-  }
-  if (kernel) return true;
-  // Plain read and write from where the kernel copy stopped.
-  std::vector<char> buffer(1 << 20);
-  for (;;) {
-    ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
-  }
-}
-
 class PosixOutputFile : public OutputFile {
  public:
   explicit PosixOutputFile(int fd) : fd_(fd) {}
@@ -147,14 +116,23 @@ mode_t ReadUmask() {
 
 }  // namespace
 
+uint64_t PosixFileSystem::Listing::NextGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void PosixFileSystem::Listing::Add(const std::string& name) {
   if (!names.insert(name).second) return;
   std::vector<std::string>& same = folded[FoldCase(name)];
+  // A name in other letter case than names already there may change what a folder path
+  // resolves to; a name of its own changes nothing that was resolved.
+  if (!same.empty()) generation = NextGeneration();
   same.insert(std::lower_bound(same.begin(), same.end(), name), name);
 }
 
 void PosixFileSystem::Listing::Remove(const std::string& name) {
   if (names.erase(name) == 0) return;
+  generation = NextGeneration();
   auto it = folded.find(FoldCase(name));
   if (it == folded.end()) return;
   std::erase(it->second, name);
@@ -198,14 +176,16 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   auto it = cache_.find(folder);
   just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
-      SameTime(it->second.mtime, st.st_mtim)) {
+      it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim)) {
     return &it->second;
   }
   DIR* dir = opendir(folder.c_str());
   if (!dir) return nullptr;
   Listing listing;
+  listing.generation = Listing::NextGeneration();
   listing.mtime = st.st_mtim;
   listing.inode = st.st_ino;
+  listing.device = st.st_dev;
   listing.confirmed = IsSettled(st.st_mtim);
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -218,27 +198,41 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
 std::string PosixFileSystem::Resolve(std::string_view path) {
   just_validated_.clear();
   std::string exact = Normalize(path);
-  // A folder already listed answers for its entries with one check of the folder: the usual
+  // A folder already listed, or a folder path already resolved, answers for its entries with
+  // a check of the folder (and of each folder whose listing chose a name in it): the usual
   // case of many files put into or taken from the same game folders.
-  std::string parent = Parent(exact);
-  if (exact != "/" && cache_.count(parent)) {
-    if (Listing* listing = GetListing(parent)) {
-      std::string leaf = Leaf(exact);
-      if (listing->names.count(leaf)) return exact;
-      auto match = listing->folded.find(FoldCase(leaf));
-      return match == listing->folded.end() ? exact : ChildPath(parent, match->second.front());
+  if (exact != "/") {
+    std::string parent = Parent(exact);
+    std::string folder = cache_.count(parent) ? parent : KnownFolder(parent);
+    if (!folder.empty()) {
+      if (Listing* listing = GetListing(folder)) {
+        std::string leaf = Leaf(exact);
+        if (listing->names.count(leaf)) return ChildPath(folder, leaf);
+        auto match = listing->folded.find(FoldCase(leaf));
+        return ChildPath(folder, match == listing->folded.end() ? leaf : match->second.front());
+      }
     }
   }
   struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return exact;  // exact spelling: one system call
 
   std::string out = IsAbsolutePath(path) ? "/" : cwd_;
+  std::vector<std::string> parts = SplitPath(path);
+  // The folder path as spelled and as found, remembered when every part of it was found
+  // under a plain name and every listing that chose a name for it can be trusted.
+  bool rememberable = true;
+  std::vector<Guard> guards;
   bool exists = true;
-  for (const std::string& part : SplitPath(path)) {
-    if (part == ".") continue;
-    if (part == "..") {
-      out = Parent(out);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == "." || part == "..") {
+      out = part == ".." ? Parent(out) : out;
+      rememberable = false;
       continue;
+    }
+    const bool leaf = i + 1 == parts.size();
+    if (leaf && exists && rememberable && !guards.empty()) {
+      prefixes_[Parent(exact)] = KnownPrefix{out, std::move(guards)};
     }
     std::string name = part;
     if (exists) {
@@ -251,12 +245,29 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
           exists = false;
         } else {
           name = match->second.front();
+          if (!leaf) {
+            guards.push_back({out, listing->generation});
+            rememberable = rememberable && listing->confirmed;
+          }
         }
       }
     }
     out = ChildPath(out, name);
   }
   return out;
+}
+
+std::string PosixFileSystem::KnownFolder(const std::string& spelled) {
+  auto it = prefixes_.find(spelled);
+  if (it == prefixes_.end()) return "";
+  for (const Guard& guard : it->second.guards) {
+    Listing* listing = GetListing(guard.folder);
+    if (!listing || listing->generation != guard.generation) {
+      prefixes_.erase(it);
+      return "";
+    }
+  }
+  return it->second.folder;
 }
 
 void PosixFileSystem::BeforeChange(const std::string& path) {
@@ -357,10 +368,12 @@ std::vector<DirEntry> PosixFileSystem::List(std::string_view folder) {
 }
 
 bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool replace) {
-  std::string source = Resolve(from);
   std::string target = Resolve(to);
   BeforeChange(target);
-  int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // A source spelled as on disk opens at once (the exact name wins anyway); only a failed
+  // open pays for the look-up without regard to case.
+  int in = ::open(Normalize(from).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) in = ::open(Resolve(from).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) return Fail(errno);
   struct stat st {};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -375,35 +388,61 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
     existed = ::lstat(target.c_str(), &old) == 0;
     if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
       ::close(in);
-      return Fail(EINVAL);  // the same file: truncating the target would empty the source
+      return Fail(EINVAL);  // the same file: replacing it would lose the source
     }
     if (existed && S_ISLNK(old.st_mode)) {
       ::unlink(target.c_str());  // never write through a link
       existed = false;
     }
   }
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
-  mode_t mode = st.st_mode & 07777;
-  int out = ::open(target.c_str(), flags, mode);
-  if (out < 0) {
-    int code = errno;
-    ::close(in);
-    return Fail(code);
+  // A new file is made under its own name and removed again if the copy fails; a file that
+  // is replaced stays whole until a complete copy is renamed over it.
+  const mode_t mode = st.st_mode & 07777;
+  std::string written = target;
+  int out = -1;
+  if (!existed) {
+    out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (out < 0 && (errno != EEXIST || !replace)) {
+      int code = errno;
+      ::close(in);
+      return Fail(code);
+    }
+    existed = out < 0;  // made by someone else meanwhile: replace it as asked
   }
-  bool ok = CopyBytes(in, out, st.st_size);
-  int code = errno;
-  // A new file has the mode asked for unless the umask took bits away; a replaced one keeps
-  // its old mode until told.
-  if (existed || (mode & umask_) != 0) fchmod(out, mode);
+  if (existed) {
+    written = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+    out = mkostemp(written.data(), O_CLOEXEC);
+    if (out < 0) {
+      int code = errno;
+      ::close(in);
+      return Fail(code);
+    }
+  }
+  // The copy is on its folder's device, known from the folder's listing when there is one.
+  struct stat out_info {};
+  auto folder = cache_.find(Parent(target));
+  if (folder != cache_.end()) out_info.st_dev = folder->second.device;
+  int code = folder != cache_.end() || fstat(out, &out_info) == 0
+                 ? copier_.Copy(in, st, out, out_info)
+                 : errno;
   timespec times[2] = {st.st_atim, st.st_mtim};
-  futimens(out, times);
-  if (::close(out) != 0 && ok) {
-    ok = false;
+  // A new file has the mode asked for unless the umask took bits away; a temporary one is
+  // made private and is given the mode here.
+  bool set_mode = written != target || (mode & umask_) != 0;
+  if (code == 0 && ((set_mode && fchmod(out, mode) != 0) || futimens(out, times) != 0)) {
     code = errno;
   }
+  if (::close(out) != 0 && code == 0) code = errno;
   ::close(in);
-  if (!existed) NoteAdded(target);
-  return ok ? true : Fail(code ? code : EIO);
+  if (code == 0 && written != target && ::rename(written.c_str(), target.c_str()) != 0) {
+    code = errno;
+  }
+  if (code != 0) {
+    ::unlink(written.c_str());  // no partial file: a new one goes, a replaced one stays
+    return Fail(code);
+  }
+  NoteAdded(target);
+  return true;
 }
 
 bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_copy.h"
 #include "platform/file_system.h"
 
 namespace kovra {
@@ -34,21 +35,43 @@ class PosixFileSystem : public FileSystem {
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
 
+  /// How CopyFile moves bytes: which ways it may try (tests force each one) and what it did.
+  ByteCopier& copier() { return copier_; }
+
  private:
   // A folder's names, kept while the folder's modification time stays the same, and updated
   // by Kovra's own writes, so that resolving many paths in one folder lists it once.
   struct Listing {
     timespec mtime{};
     ino_t inode = 0;
+    dev_t device = 0;
     bool confirmed = false;  // false while the folder was changed too recently to trust mtime
     std::unordered_set<std::string> names;
     std::unordered_map<std::string, std::vector<std::string>> folded;  // sorted by bytes
+    /// Changes whenever the listing may answer a look-up differently: listed afresh, a name
+    /// removed, or a name added beside one that differs only in letter case.
+    uint64_t generation = 0;
     void Add(const std::string& name);
     void Remove(const std::string& name);
+    static uint64_t NextGeneration();
+  };
+  // A folder path as spelled by the caller, resolved. It holds while the folder exists (the
+  // look-up checks it) and while no listing that chose one of its names in other letter case
+  // has changed: another program's new folder "obj" beside "Obj" must win from then on.
+  struct Guard {
+    std::string folder;
+    uint64_t generation = 0;
+  };
+  struct KnownPrefix {
+    std::string folder;
+    std::vector<Guard> guards;
   };
 
   std::string Normalize(std::string_view path) const;
   Listing* GetListing(const std::string& folder);
+  /// The on-disk folder that a remembered folder path resolves to, or "" when it is not
+  /// remembered or no longer holds.
+  std::string KnownFolder(const std::string& spelled);
   void BeforeChange(const std::string& path);
   void NoteAdded(const std::string& path);
   void NoteRemoved(const std::string& path, bool was_folder);
@@ -56,9 +79,11 @@ class PosixFileSystem : public FileSystem {
 
   std::string cwd_;
   std::unordered_map<std::string, Listing> cache_;
+  std::unordered_map<std::string, KnownPrefix> prefixes_;
   /// The folder whose listing the current operation's look-up has just checked.
   std::string just_validated_;
   mode_t umask_ = 07777;
+  ByteCopier copier_;
 };
 
 }  // namespace kovra

@@ -1,8 +1,12 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/faulty_file_system.h"
@@ -139,6 +143,211 @@ TEST(PosixFileSystemCopy, ACopyOntoTheSameFileLeavesItWhole) {
   PosixFileSystem fs(dir.path());
   EXPECT_FALSE(fs.CopyFile("a.bin", "b.bin"));
   EXPECT_EQ(testing::ReadDiskFile(dir / "a.bin"), "content");
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// Every way of copying, forced in turn: the byte copy must hold for each of them.
+struct CopyWay {
+  const char* name;
+  CopyMethods methods;
+};
+const CopyWay kCopyWays[] = {
+    {"clone first", {true, true}},
+    {"kernel copy", {false, true}},
+    {"read and write", {false, false}},
+};
+void PrintTo(const CopyWay& way, std::ostream* out) {
+  *out << way.name;
+}
+
+// Files may not grow past `bytes` while the object lives; the write that would fails with
+// EFBIG, as a full disk fails mid-way (root is bound by this limit too).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
+
+class CopyWays : public ::testing::TestWithParam<CopyWay> {
+ protected:
+  void SetUp() override { fs.copier().set_methods(GetParam().methods); }
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+  const std::string big = std::string(3 << 20, 'm') + "end";
+};
+
+TEST_P(CopyWays, CopiesKeepTimeAndModeAndStaySeparateFiles) {
+  WriteDiskFile(dir / "MOD/tex.bin", big);
+  ASSERT_EQ(chmod((dir / "MOD/tex.bin").c_str(), 0750), 0);
+  auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
+  std::filesystem::last_write_time(dir / "MOD/tex.bin", old);
+  ASSERT_TRUE(fs.CopyFile("mod\\tex.bin", "game.bin", /*replace=*/false));
+  EXPECT_EQ(ReadDiskFile(dir / "game.bin"), big);
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "game.bin"), old);
+  struct stat copy {};
+  struct stat source {};
+  ASSERT_EQ(stat((dir / "game.bin").c_str(), &copy), 0);
+  ASSERT_EQ(stat((dir / "MOD/tex.bin").c_str(), &source), 0);
+  EXPECT_EQ(copy.st_mode & 07777, 0750u);
+  EXPECT_NE(copy.st_ino, source.st_ino);
+  EXPECT_EQ(copy.st_nlink, 1u);
+  // The game writes into its copy (a clone un-shares the blocks): the mod's file stays.
+  {
+    std::FILE* file = std::fopen((dir / "game.bin").c_str(), "r+");
+    ASSERT_NE(file, nullptr);
+    std::fputs("patched by the game", file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(ReadDiskFile(dir / "MOD/tex.bin"), big);
+  // An empty file is a copy too.
+  WriteDiskFile(dir / "empty.txt", "");
+  EXPECT_TRUE(fs.CopyFile("empty.txt", "empty2.txt", false));
+  EXPECT_EQ(ReadDiskFile(dir / "empty2.txt"), "");
+}
+
+TEST_P(CopyWays, ReplacesOnlyWhenAsked) {
+  WriteDiskFile(dir / "src.bin", big);
+  WriteDiskFile(dir / "dst.bin", "game's own");
+  ASSERT_EQ(chmod((dir / "dst.bin").c_str(), 0600), 0);
+  EXPECT_FALSE(fs.CopyFile("src.bin", "DST.BIN", /*replace=*/false));
+  EXPECT_EQ(fs.TakePendingError(), EEXIST);
+  EXPECT_EQ(ReadDiskFile(dir / "dst.bin"), "game's own");
+  ASSERT_TRUE(fs.CopyFile("src.bin", "DST.BIN", /*replace=*/true));
+  EXPECT_EQ(ReadDiskFile(dir / "dst.bin"), big);
+  struct stat copy {};
+  ASSERT_EQ(stat((dir / "dst.bin").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mode & 07777, 0644u);  // the source's mode, not the replaced file's
+  // Nothing else is left in the folder: no temporary file, no second name.
+  EXPECT_EQ(fs.List(".").size(), 2u);
+}
+
+TEST_P(CopyWays, AFailedCopyLeavesNoPartialFile) {
+  WriteDiskFile(dir / "src.bin", big);
+  WriteDiskFile(dir / "old.bin", "game's own");
+  {
+    FileSizeLimit limit(64 * 1024);
+    EXPECT_FALSE(fs.CopyFile("src.bin", "new.bin", /*replace=*/false));
+    EXPECT_EQ(fs.TakePendingError(), EFBIG);
+    EXPECT_FALSE(fs.CopyFile("src.bin", "old.bin", /*replace=*/true));
+    EXPECT_EQ(fs.TakePendingError(), EFBIG);
+  }
+  EXPECT_FALSE(DiskExists(dir / "new.bin"));
+  EXPECT_FALSE(fs.FileExists("new.bin"));
+  EXPECT_EQ(ReadDiskFile(dir / "old.bin"), "game's own");
+  EXPECT_EQ(fs.List(".").size(), 2u);
+  // The same copies succeed once the disk has room.
+  EXPECT_TRUE(fs.CopyFile("src.bin", "new.bin", false));
+  EXPECT_EQ(ReadDiskFile(dir / "new.bin"), big);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, CopyWays, ::testing::ValuesIn(kCopyWays), [](const auto& info) {
+  std::string name = info.param.name;
+  std::erase(name, ' ');
+  return name;
+});
+
+TEST(PosixFileSystemCopy, UsesTheFirstWayThatWorksAndRemembersARefusedClone) {
+  testing::TempDir dir;
+  testing::WriteDiskFile(dir / "a.bin", "content");
+  testing::WriteDiskFile(dir / "b.bin", "content");
+  PosixFileSystem fs(dir.path());
+  ASSERT_TRUE(fs.CopyFile("a.bin", "a2.bin", false));
+  ASSERT_TRUE(fs.CopyFile("b.bin", "b2.bin", false));
+  const ByteCopier& copier = fs.copier();
+  EXPECT_EQ(copier.count(CopyMethod::kClone) + copier.count(CopyMethod::kKernelCopy) +
+                copier.count(CopyMethod::kReadWrite),
+            2u);
+  if (copier.count(CopyMethod::kClone) == 0) {
+    // A disk that cannot clone (the test folder's, most often ext4 or tmpfs) is asked once.
+    EXPECT_EQ(copier.clone_attempts(), 1u);
+  } else {
+    EXPECT_EQ(copier.clone_attempts(), 2u);
+  }
+  fs.copier().set_methods({false, false});
+  ASSERT_TRUE(fs.CopyFile("a.bin", "a3.bin", false));
+  EXPECT_EQ(copier.count(CopyMethod::kReadWrite), 1u);
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// Folder paths resolved once are remembered; what other programs do afterwards must still
+// be seen, through the folders' modification times.
+class RememberedFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteDiskFile(dir / "Game/OBJ/Sub/a.bin", "a");
+    WriteDiskFile(dir / "Game/Mesh/b.bin", "b");
+    Age();
+  }
+  // Sets every folder's modification time well into the past, as for folders that nobody
+  // has touched for a while (a listing of a folder changed just now is never trusted).
+  void Age() {
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    std::filesystem::last_write_time(dir.path(), old);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.is_directory()) std::filesystem::last_write_time(entry.path(), old);
+    }
+  }
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+};
+
+TEST_F(RememberedFolders, ANewFolderOfTheExactNameWinsFromThenOn) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\c.bin"), dir / "Game/OBJ/Sub/c.bin");
+  WriteDiskFile(dir / "Game/obj/sub/a.bin", "theirs");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");
+  EXPECT_EQ(fs.Resolve("GAME\\OBJ\\SUB\\A.BIN"), dir / "Game/OBJ/Sub/a.bin");  // exact again
+  // A folder in other letter case that comes first in byte order takes over a folded name.
+  Age();
+  EXPECT_EQ(fs.Resolve("game\\mesh\\b.bin"), dir / "Game/Mesh/b.bin");
+  WriteDiskFile(dir / "Game/MESH/b.bin", "first");
+  EXPECT_EQ(fs.Resolve("game\\mesh\\b.bin"), dir / "Game/MESH/b.bin");
+}
+
+TEST_F(RememberedFolders, FilesAndFoldersRenamedByAnotherProgramAreSeen) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  std::filesystem::rename(dir / "Game/OBJ/Sub/a.bin", dir / "Game/OBJ/Sub/A.BIN");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/A.BIN");
+  Age();
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/A.BIN");
+  std::filesystem::rename(dir / "Game/OBJ", dir / "Game/Obj");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/Obj/Sub/A.BIN");
+  std::filesystem::rename(dir / "Game/Obj", dir / "Game/Other");
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");  // as spelled
+  EXPECT_FALSE(fs.FileExists("game\\obj\\sub\\a.bin"));
+}
+
+TEST_F(RememberedFolders, KovrasOwnChangesAreSeenToo) {
+  EXPECT_EQ(fs.Resolve("game\\obj\\sub\\a.bin"), dir / "Game/OBJ/Sub/a.bin");
+  ASSERT_TRUE(fs.MoveFile("game\\obj", "game\\Gone"));
+  EXPECT_FALSE(fs.FileExists("game\\obj\\sub\\a.bin"));
+  ASSERT_TRUE(fs.MakeDirs("game\\obj\\sub"));
+  ASSERT_TRUE(fs.MoveFile("game\\gone\\sub\\a.bin", "game\\obj\\sub\\a.bin"));
+  EXPECT_EQ(ReadDiskFile(dir / "Game/obj/sub/a.bin"), "a");
+  EXPECT_EQ(fs.Resolve("game\\OBJ\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");
 }
 
 }  // namespace

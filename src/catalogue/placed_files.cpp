@@ -1,0 +1,74 @@
+#include "catalogue/placed_files.h"
+
+#include <functional>
+
+namespace kovra {
+namespace {
+
+uint64_t HashOf(std::string_view file) {
+  return std::hash<std::string_view>{}(file);
+}
+
+uint32_t TagOf(uint64_t hash) {
+  return static_cast<uint32_t>(hash >> 32);
+}
+
+// Two bits of one filter word, chosen by bits of the hash that the table does not use.
+uint64_t FilterBits(uint64_t hash) {
+  return (uint64_t{1} << ((hash >> 20) & 63)) | (uint64_t{1} << ((hash >> 26) & 63));
+}
+
+}  // namespace
+
+void PlacedFiles::Reserve(size_t count) {
+  size_t wanted = 16;
+  while (wanted < count * 2) wanted *= 2;
+  if (wanted <= slots_.size()) return;
+  slots_.assign(wanted, Slot{});
+  filter_.assign(wanted / 16, 0);  // 8 bits for each of at most wanted / 2 files
+  entries_.reserve(count);
+  for (uint32_t entry = 0; entry < entries_.size(); ++entry) Place(entry);
+}
+
+void PlacedFiles::Place(uint32_t entry) {
+  const uint64_t hash = entries_[entry].hash;
+  slots_[Find(entries_[entry].file, hash)] = Slot{TagOf(hash), entry};
+  filter_[TagOf(hash) & (filter_.size() - 1)] |= FilterBits(hash);
+}
+
+size_t PlacedFiles::Find(std::string_view file, uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  const uint32_t tag = TagOf(hash);
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.entry == kNone || (slot.tag == tag && entries_[slot.entry].hash == hash &&
+                                entries_[slot.entry].file == file)) {
+      return i;
+    }
+  }
+}
+
+void PlacedFiles::Add(std::string_view file, int mod) {
+  if ((entries_.size() + 1) * 2 > slots_.size()) Reserve(entries_.size() + 1);
+  const uint64_t hash = HashOf(file);
+  Slot& slot = slots_[Find(file, hash)];
+  if (slot.entry == kNone) {
+    entries_.push_back(Entry{file, hash, kNone});
+    Place(static_cast<uint32_t>(entries_.size() - 1));
+  }
+  Entry& entry = entries_[slot.entry];
+  if (entry.head != kNone && links_[entry.head].mod == mod) return;
+  links_.push_back(Link{mod, entry.head});
+  entry.head = static_cast<uint32_t>(links_.size() - 1);
+}
+
+uint32_t PlacedFiles::Head(std::string_view file) const {
+  if (slots_.empty()) return kNone;
+  const uint64_t hash = HashOf(file);
+  const uint64_t bits = FilterBits(hash);
+  if ((filter_[TagOf(hash) & (filter_.size() - 1)] & bits) != bits) return kNone;
+  const Slot& slot = slots_[Find(file, hash)];
+  return slot.entry == kNone ? kNone : entries_[slot.entry].head;
+}
+
+}  // namespace kovra
