@@ -118,7 +118,7 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
       std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't put back the copy of mod " + placer->name + " of " +
                        target + " (" + reason + ")");
-      unrestored.push_back(target + " (mod " + placer->name + "'s copy: " + reason + ")");
+      unrestored.push_back(file + " (mod " + placer->name + "'s copy: " + reason + ")");
     }
     return false;
   }
@@ -133,7 +133,7 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
     if (!fs.MoveFile(on_disk, restored)) {
       std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't restore " + backup + " - the backup stays.");
-      unrestored.push_back(target + " (" + reason + ")");
+      unrestored.push_back(file + " (" + reason + ")");
     }
     return false;
   }

@@ -210,8 +210,9 @@ TEST_F(EngineTest, StaleFileListUndoesTheActivation) {
   EXPECT_EQ(ActiveMods(), "");
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
-            "Can not activate the mod \"stale\":\r\"..\\obj\\obj0.bin\" could not be copied: No "
-            "such file or directory.\rThe files it had put into the game were taken out again.");
+            "Can not activate the mod \"stale\":\r\"obj\\obj0.bin\" could not be copied into the "
+            "game folder: No such file or directory.\rThe files it had put into the game were "
+            "taken out again.");
 }
 
 TEST_F(EngineTest, TargetThatIsAFolderIsNeitherBackedUpNorReplaced) {

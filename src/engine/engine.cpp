@@ -130,8 +130,9 @@ std::optional<std::string> Engine::WhyNotPlaceable(const ModRecord& record) {
   for (const std::string& folder : folders) {
     std::string path = folder.empty() ? std::string(kGameRoot) : GameTarget(folder);
     if (!fs.CanWriteIn(path)) {
-      return "the folder \"" + path + "\" can't be written to (" +
-             ErrorText(fs.TakePendingError()) + ").";
+      std::string name =
+          folder.empty() ? "the game folder" : "the game's folder \"" + folder + "\"";
+      return name + " can't be written to (" + ErrorText(fs.TakePendingError()) + ").";
     }
   }
   return std::nullopt;
@@ -165,8 +166,8 @@ void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
   record.active = false;
   std::vector<std::string> unrestored = TakeFilesOut(record, placed);
   RecordInactive(record);
-  std::string text = "Can not activate the mod \"" + CaptionOf(record) + "\":\r\"" +
-                     failure.target + "\" could not be copied: " + reason + ".\r";
+  std::string text = "Can not activate the mod \"" + CaptionOf(record) + "\":\r\"" + failure.file +
+                     "\" could not be copied into the game folder: " + reason + ".\r";
   text += unrestored.empty() ? "The files it had put into the game were taken out again."
                              : "These files could not be put back:" + BoxLines(unrestored);
   ctx_.boxes.ShowMessage(NotifyKind::kError, text);
@@ -196,7 +197,7 @@ std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
     if (error != EEXIST && error != ENOENT) {
       if (ctx_.fs.FileExists(target)) ctx_.fs.DeleteFile(target);
       ctx_.fs.TakePendingError();
-      return CopyFailure{target, error};
+      return CopyFailure{file, target, error};
     }
   }
   return PlaceFile(record, source, target, file);
@@ -237,7 +238,7 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
     }
   }
   if (fs.CopyFile(source, target, replace)) return std::nullopt;
-  CopyFailure failure{target, fs.TakePendingError()};
+  CopyFailure failure{file, target, fs.TakePendingError()};
   // A copy that may have begun leaves a partial file, which goes; a copy refused because a
   // file is there (one that the look before did not see) left that file alone.
   if ((replace || failure.error != EEXIST) && fs.FileExists(target)) fs.DeleteFile(target);

@@ -60,6 +60,7 @@ class Engine {
  private:
   /// Why a file could not be copied into the game.
   struct CopyFailure {
+    std::string file;  ///< as the mod names it
     std::string target;
     int error = 0;
   };
