@@ -1,10 +1,28 @@
 #include "platform/faulty_file_system.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 
-#include "platform/path.h"
 
 namespace kovra {
+
+ChildEnd RunInChild(const std::function<void()>& work) {
+  pid_t child = fork();
+  if (child < 0) return ChildEnd::kFailed;
+  if (child == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return ChildEnd::kFailed;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return ChildEnd::kKilled;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ChildEnd::kFinished;
+  return ChildEnd::kFailed;
+}
 
 void FaultyFileSystem::Reset() {
   for (auto& set : failing_) set.clear();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,14 @@
 #include "platform/file_system.h"
 
 namespace kovra {
+
+/// How the child process of RunInChild ended.
+enum class ChildEnd { kFinished, kKilled, kFailed };
+
+/// Runs `work` in a child process (a fork of this one) and waits for it: kKilled when it was
+/// killed by SIGKILL (see FaultyFileSystem::KillAtOperation), kFinished when `work` returned,
+/// kFailed for any other end. The child leaves without running destructors or flushing.
+ChildEnd RunInChild(const std::function<void()>& work);
 
 class FaultyFileSystem : public FileSystem {
  public:
