@@ -5,7 +5,6 @@
 
 #include <csignal>
 
-
 namespace kovra {
 
 ChildEnd RunInChild(const std::function<void()>& work) {
