@@ -1,6 +1,10 @@
 // Activations that cannot be completed are refused before the first change, or undone; the
 // player is told why in a box.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "engine/engine_test_world.h"
 
@@ -128,6 +132,83 @@ TEST_F(SafetyTest, DeactivationThatCannotRestoreAFileSaysSoInABox) {
             "\robj\\obj0.bin (Input/output error)\rbook\\book0.bin (Input/output error)"
             "\rTheir backups (\".kovrabak\") stay in the game folder.");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), "original obj 0\n");
+}
+
+// A small ext4 disk image, loop-mounted over a folder whose content it takes over.
+class SmallDisk {
+ public:
+  /// Empty when mounted, else why not.
+  std::string MountOver(const std::string& folder, const std::string& image, int mib) {
+    if (geteuid() != 0) return "not root";
+    std::string q = "'" + folder + "'";
+    std::string img = "'" + image + "'";
+    std::string mnt = "'" + image + ".mnt'";
+    std::string script = "set -e; exec >/dev/null 2>&1; truncate -s " + std::to_string(mib) + "M " +
+                         img + "; mkfs.ext4 -q -F -m 0 " + img + "; mkdir " + mnt +
+                         "; mount -o loop " + img + " " + mnt + "; cp -a " + q + "/. " + mnt +
+                         "; umount " + mnt + "; mount -o loop " + img + " " + q;
+    if (std::system(("sh -c \"" + script + "\"").c_str()) != 0) {
+      return "mkfs.ext4 or a loop mount failed (no loop devices in this container?)";
+    }
+    folder_ = folder;
+    return "";
+  }
+  bool RemountReadOnly() {
+    return std::system(("mount -o remount,ro '" + folder_ + "'").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (!folder_.empty()) std::system(("umount -l '" + folder_ + "'").c_str());
+  }
+
+ private:
+  std::string folder_;
+};
+
+uint64_t FreeOnDisk(const std::string& path) {
+  struct statvfs st {};
+  return statvfs(path.c_str(), &st) == 0 ? st.f_bavail * st.f_frsize : 0;
+}
+
+// The same cases on a real disk: 3 MB free refuses; a disk that fills midway (the free space
+// misreported) is undone with the system's own reason; a read-only mount refuses.
+TEST_F(SafetyTest, OnASmallExt4DiskFullAndReadOnlyActivationsChangeNothing) {
+  SmallDisk disk;
+  std::string why = disk.MountOver(InGame(""), dir / "disk.img", 24);
+  if (!why.empty()) GTEST_SKIP() << "no loop-mounted ext4 disk: " << why;
+  ASSERT_EQ(Differences(GameFiles(), before), "");
+  uint64_t free = FreeOnDisk(InGame(""));
+  ASSERT_GT(free, 3 * kMiB);
+  ASSERT_EQ(std::system(("fallocate -l " + std::to_string(free - 3 * kMiB) + " '" +
+                         InProgram("filler") + "'")
+                            .c_str()),
+            0);
+
+  engine.Activate(&Mod("big"));
+  ExpectUnchanged();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("on the game's disk, and only 3 MB are free."),
+            std::string::npos)
+      << boxes.shown[0].text;
+
+  fs.SetFreeBytes(1024 * kMiB);
+  engine.Activate(&Mod("big"));
+  fs.Reset();
+  ExpectUnchanged();
+  EXPECT_TRUE(Backups().empty());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[1].text.find(
+                "could not be copied into the game folder: No space left on device."),
+            std::string::npos)
+      << boxes.shown[1].text;
+
+  std::filesystem::remove(InProgram("filler"));
+  ASSERT_TRUE(disk.RemountReadOnly());
+  engine.Activate(&Mod("big"));
+  ExpectUnchanged();
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[2].text,
+            "Can not activate the mod \"Big Mod\":\rthe game folder can't be written to (Read-only "
+            "file system).\rNothing in the game folder was changed.");
 }
 
 }  // namespace

@@ -143,3 +143,24 @@ TEST(PosixFileSystemCopy, ACopyOntoTheSameFileLeavesItWhole) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST(PosixFileSystemRoom, TellsTheFreeSpaceAndWhetherAFolderCanBeWritten) {
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+  WriteDiskFile(dir / "Game/x", "x");
+  std::optional<uint64_t> free = fs.FreeBytes("game");
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_TRUE(fs.CanWriteIn("GAME"));
+  EXPECT_EQ(fs.TakePendingError(), 0);
+  EXPECT_FALSE(fs.CanWriteIn("missing"));
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+  EXPECT_FALSE(fs.FreeBytes("missing\\deeper").has_value());
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+}
+
+}  // namespace
+}  // namespace kovra
