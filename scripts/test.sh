@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test. With --sanitize the same
+# happens in build-asan/, built with AddressSanitizer and UndefinedBehaviorSanitizer: the first
+# memory error, leak or undefined behaviour fails the test that met it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-cd build
+if [[ "${1:-}" == --sanitize ]]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_SANITIZE=ON >/dev/null
+  ninja -C build-asan -j2
+  cd build-asan
+  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  scripts/build.sh
+  cd build
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300

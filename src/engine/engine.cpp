@@ -38,7 +38,8 @@ void Engine::Activate(ModRecord* record) {
     view_.SetMainEnabled(true);
     return;
   }
-  if (record->active) TakeOut(*record, /*enable_after=*/false);
+  const bool was_active = record->active;
+  if (was_active) TakeOut(*record, /*enable_after=*/false);
   ctx_.log.LogScreen("Activating mod: " + record->name);
   // The name builds the payload path; one that is not a plain folder name could reach
   // anywhere. Without its record, a mod whose files are in the game would show as not active
@@ -50,9 +51,10 @@ void Engine::Activate(ModRecord* record) {
   } else if (record->userCfgCount == 0) {
     if (std::optional<std::string> why = WhyNotPlaceable(*record)) {
       ctx_.log.LogScreen("Unexpected: the mod " + record->name + " can't be activated: " + *why);
-      ctx_.boxes.ShowMessage(NotifyKind::kError, "Can not activate the mod \"" +
-                                                     CaptionOf(*record) + "\":\r" + *why +
-                                                     "\rNothing in the game folder was changed.");
+      ctx_.boxes.ShowMessage(NotifyKind::kError,
+                             "Can not activate the mod \"" + CaptionOf(*record) + "\":\r" + *why +
+                                 (was_active ? "\rIt was taken out of the game."
+                                             : "\rNothing in the game folder was changed."));
       stop = true;
     }
   }
