@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 if [[ "${1:-}" == --sanitize ]]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_SANITIZE=ON >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_SANITIZE=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE >/dev/null
   ninja -C build-asan -j2
   cd build-asan
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1

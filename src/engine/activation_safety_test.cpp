@@ -17,6 +17,9 @@ using testing::Differences;
 using testing::EngineTest;
 
 constexpr uint64_t kMiB = 1 << 20;
+constexpr char kReadOnlyRefusal[] =
+    "Can not activate the mod \"Big Mod\":\rthe game folder can't be written to (Read-only file "
+    "system).\rNothing in the game folder was changed.";
 
 // A mod of 100 files of 40 KB (4 MB): new files in old and new folders, and game files that
 // it replaces. Another active mod places one of its files too.
@@ -83,9 +86,7 @@ TEST_F(SafetyTest, ReadOnlyGameFolderRefusesBeforeAnyChange) {
   engine.Activate(&Mod("big"));
   ExpectUnchanged();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text,
-            "Can not activate the mod \"Big Mod\":\rthe game folder can't be written to (Read-only "
-            "file system).\rNothing in the game folder was changed.");
+  EXPECT_EQ(boxes.shown[0].text, kReadOnlyRefusal);
 }
 
 // The disk fills up while the mod goes in (another program writes, or the free space was
@@ -206,9 +207,7 @@ TEST_F(SafetyTest, OnASmallExt4DiskFullAndReadOnlyActivationsChangeNothing) {
   engine.Activate(&Mod("big"));
   ExpectUnchanged();
   ASSERT_EQ(boxes.shown.size(), 3u);
-  EXPECT_EQ(boxes.shown[2].text,
-            "Can not activate the mod \"Big Mod\":\rthe game folder can't be written to (Read-only "
-            "file system).\rNothing in the game folder was changed.");
+  EXPECT_EQ(boxes.shown[2].text, kReadOnlyRefusal);
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
     // Named after the file as it is spelled on disk, so that deactivation puts it back under
     // its own name. The rename never replaces: it fails when the backup is already there.
     const std::string candidate = OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
-    if (!inventory_.FileIsOriginal(file) && !fs.FileExists(candidate) &&
-        PlacedByOther(record, file)) {
+    if (!inventory_.FileIsOriginal(file) && PlacedByOther(record, file) &&
+        !fs.FileExists(candidate)) {
       // Another active mod's copy: it comes back from that mod's folder, never from a backup.
       replace = true;
     } else if (fs.MoveFile(target, candidate)) {
