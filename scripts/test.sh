@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 if [[ "${1:-}" == --sanitize ]]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_SANITIZE=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE >/dev/null
+  # -O1 with line tables only: quicker to build than the usual build, and enough for the
+  # sanitizers' reports; assertions stay on. The benchmarks are not built.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DKOVRA_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE >/dev/null
   ninja -C build-asan -j2
   cd build-asan
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
