@@ -123,5 +123,22 @@ TEST(SetSwitchKill, ParkedSlotsOfTheSetInUseAndAnEmptyCurrentBlockNothing) {
   }
 }
 
+// A record that names no usable set (a cut line, a path) is dropped with a line on screen;
+// nothing moves.
+TEST(SetSwitchKill, DamagedSwitchRecordIsRemovedAndNothingMoves) {
+  for (const char* bytes : {"A\r\n", "A\r\n..\\..\r\n", ""}) {
+    SCOPED_TRACE(bytes);
+    ThreeSets world;
+    fixture::WriteFile(world.kovra + "/" + kSwitchFile, bytes);
+    WorldContext env(world);
+    SaveSets sets(env.ctx);
+    sets.ReSetSaveSetBox();
+    EXPECT_EQ(sets.CurrentSaveSet(), "A");
+    EXPECT_FALSE(DiskExists(world.kovra + "/" + kSwitchFile));
+    world.ExpectEachSavegameOnceInItsPlace("A");
+    EXPECT_EQ(world.screen.lines.front(), "Unexpected: setswitch.dta is damaged - removed.");
+  }
+}
+
 }  // namespace
 }  // namespace kovra
