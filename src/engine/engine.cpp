@@ -103,11 +103,22 @@ std::optional<std::string> Engine::WhyNotPlaceable(const ModRecord& record) {
   FileSystem& fs = ctx_.fs;
   const std::string source_root = PayloadFolder(record.name);
   uint64_t needed = kMargin;
+  // Sizes of the mod's files by folder, names folded as look-ups on disk fold them.
+  std::unordered_map<std::string, std::unordered_map<std::string, uint64_t>> source_sizes;
   std::unordered_map<std::string, bool> folder_exists;  // by folder relative to the game
   std::vector<std::string> folders;                     // the existing ones to be written
   for (const std::string& file : record.files) {
     if (!IsSafeRelativePath(file) || ReachesProgramFolder(file, ctx_.folders.program)) continue;
-    uint64_t size = fs.Stat(source_root + file).size;
+    // A listing per folder of the mod tells the sizes at the cost of one call per folder.
+    std::string source_folder = FoldCase(ParentPath(file));
+    auto [sizes, fresh] = source_sizes.try_emplace(source_folder);
+    if (fresh) {
+      for (const DirEntry& entry : fs.List(source_root + ParentPath(file))) {
+        sizes->second.emplace(FoldCase(entry.name), entry.size);
+      }
+    }
+    auto found = sizes->second.find(FoldCase(BaseName(file)));
+    uint64_t size = found == sizes->second.end() ? 0 : found->second;
     needed += (size + kBlock - 1) / kBlock * kBlock;
     // The nearest folder that exists: where the file or its first new folder is made.
     std::string folder = ParentPath(file);

@@ -54,6 +54,7 @@ struct ThreeSets : SavesWorld {
       std::string slot = name.substr(2);
       std::string want = set == in_use ? slot : "KOVRA/SAVES/" + set + "/" + slot;
       EXPECT_EQ(path, want) << name;
+      EXPECT_EQ(testing::ReadDiskFile(game + "/" + path + "/game.sav"), std::string(64, 's'));
     }
   }
 };
