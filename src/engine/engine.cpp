@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/game_paths.h"
+#include "engine/placement_check.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -49,7 +50,7 @@ void Engine::Activate(ModRecord* record) {
     ctx_.log.LogScreen("Unexpected: the mod folder name " + record->name + " can't be used.");
     stop = true;
   } else if (record->userCfgCount == 0) {
-    if (std::optional<std::string> why = WhyNotPlaceable(*record)) {
+    if (std::optional<std::string> why = WhyNotPlaceable(ctx_.fs, *record, ctx_.folders.program)) {
       ctx_.log.LogScreen("Unexpected: the mod " + record->name + " can't be activated: " + *why);
       ctx_.boxes.ShowMessage(NotifyKind::kError,
                              "Can not activate the mod \"" + CaptionOf(*record) + "\":\r" + *why +
@@ -93,62 +94,6 @@ bool Engine::RecordActive(const ModRecord& record) {
   bool written = ctx_.fs.WriteFile(kActiveModsFile, bytes, /*atomic=*/true);
   ctx_.fs.TakePendingError();
   return written;
-}
-
-std::optional<std::string> Engine::WhyNotPlaceable(const ModRecord& record) {
-  // Each copy takes whole blocks, and the folders and the records need a little more: the
-  // margin keeps the disk from filling up to the last byte, where the game itself fails.
-  constexpr uint64_t kBlock = 4096;
-  constexpr uint64_t kMargin = 1 << 20;
-  FileSystem& fs = ctx_.fs;
-  const std::string source_root = PayloadFolder(record.name);
-  uint64_t needed = kMargin;
-  // Sizes of the mod's files by folder, names folded as look-ups on disk fold them.
-  std::unordered_map<std::string, std::unordered_map<std::string, uint64_t>> source_sizes;
-  std::unordered_map<std::string, bool> folder_exists;  // by folder relative to the game
-  std::vector<std::string> folders;                     // the existing ones to be written
-  for (const std::string& file : record.files) {
-    if (!IsSafeRelativePath(file) || ReachesProgramFolder(file, ctx_.folders.program)) continue;
-    // A listing per folder of the mod tells the sizes at the cost of one call per folder.
-    std::string source_folder = FoldCase(ParentPath(file));
-    auto [sizes, fresh] = source_sizes.try_emplace(source_folder);
-    if (fresh) {
-      for (const DirEntry& entry : fs.List(source_root + ParentPath(file))) {
-        sizes->second.emplace(FoldCase(entry.name), entry.size);
-      }
-    }
-    auto found = sizes->second.find(FoldCase(BaseName(file)));
-    uint64_t size = found == sizes->second.end() ? 0 : found->second;
-    needed += (size + kBlock - 1) / kBlock * kBlock;
-    // The nearest folder that exists: where the file or its first new folder is made.
-    std::string folder = ParentPath(file);
-    while (!folder.empty()) {
-      auto [it, fresh] = folder_exists.try_emplace(folder, false);
-      if (fresh) {
-        it->second = fs.DirExists(GameTarget(folder));
-        if (it->second) folders.push_back(folder);
-      }
-      if (it->second) break;
-      folder = ParentPath(folder);
-    }
-    if (folder.empty() && folder_exists.try_emplace("", true).second) folders.push_back("");
-  }
-  fs.TakePendingError();
-  if (std::optional<uint64_t> free = fs.FreeBytes(kGameRoot); free && *free < needed) {
-    constexpr uint64_t kMiB = 1 << 20;
-    return "its files need " + std::to_string((needed + kMiB - 1) / kMiB) +
-           " MB on the game's disk, and only " + std::to_string(*free / kMiB) + " MB are free.";
-  }
-  fs.TakePendingError();
-  for (const std::string& folder : folders) {
-    std::string path = folder.empty() ? std::string(kGameRoot) : GameTarget(folder);
-    if (!fs.CanWriteIn(path)) {
-      std::string name =
-          folder.empty() ? "the game folder" : "the game's folder \"" + folder + "\"";
-      return name + " can't be written to (" + ErrorText(fs.TakePendingError()) + ").";
-    }
-  }
-  return std::nullopt;
 }
 
 void Engine::CopyFilesIn(ModRecord& record) {

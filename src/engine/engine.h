@@ -75,9 +75,6 @@ class Engine {
   /// Rewrites activemod.dta without the mod, keeping the order in which the others were
   /// activated.
   void RecordInactive(const ModRecord& leaving);
-  /// Why the mod's files cannot be put into the game (no room on the disk, or a folder that
-  /// cannot be written), or nothing when they can.
-  std::optional<std::string> WhyNotPlaceable(const ModRecord& record);
   /// Copies the mod's files in; on a failed copy undoes everything and tells the user.
   void CopyFilesIn(ModRecord& record);
   std::optional<CopyFailure> ActivateFile(const ModRecord& record, const std::string& source_root,
