@@ -12,6 +12,14 @@ constexpr uint64_t kBlock = 4096;
 constexpr uint64_t kMargin = 1 << 20;
 constexpr uint64_t kMiB = 1 << 20;
 
+// "N MB", or "N KB" below a megabyte; `up` rounds up (what is needed), else down (what is free).
+std::string Amount(uint64_t bytes, bool up) {
+  constexpr uint64_t kKiB = 1 << 10;
+  uint64_t unit = bytes < kMiB ? kKiB : kMiB;
+  uint64_t count = up ? (bytes + unit - 1) / unit : bytes / unit;
+  return std::to_string(count) + (unit == kMiB ? " MB" : " KB");
+}
+
 bool IsPlaced(std::string_view file, std::string_view program_folder) {
   return IsSafeRelativePath(file) && !ReachesProgramFolder(file, program_folder);
 }
@@ -66,8 +74,8 @@ std::optional<std::string> WhyNotPlaceable(FileSystem& fs, const ModRecord& reco
                                            std::string_view program_folder) {
   const uint64_t needed = BytesNeeded(fs, record, program_folder);
   if (std::optional<uint64_t> free = fs.FreeBytes(kGameRoot); free && *free < needed) {
-    return "its files need " + std::to_string((needed + kMiB - 1) / kMiB) +
-           " MB on the game's disk, and only " + std::to_string(*free / kMiB) + " MB are free.";
+    return "its files need " + Amount(needed, /*up=*/true) + " on the game's disk, and only " +
+           Amount(*free, /*up=*/false) + " are free.";
   }
   fs.TakePendingError();
   for (const std::string& folder : FoldersWritten(fs, record, program_folder)) {

@@ -42,7 +42,7 @@ TEST_F(EngineTest, PlaceableWhenThereIsRoomAndTheFoldersCanBeWritten) {
   EXPECT_EQ(WhyNotPlaceable(fs, record, folders.program), std::nullopt);
   fs.SetFreeBytes((1u << 20) - 1);
   EXPECT_EQ(WhyNotPlaceable(fs, record, folders.program),
-            "its files need 1 MB on the game's disk, and only 0 MB are free.");
+            "its files need 1 MB on the game's disk, and only 1023 KB are free.");
   fs.Reset();
   fs.MakeReadOnly(InGame("obj"));
   EXPECT_EQ(WhyNotPlaceable(fs, record, folders.program),
