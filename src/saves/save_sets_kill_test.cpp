@@ -124,6 +124,26 @@ TEST(SetSwitchKill, ParkedSlotsOfTheSetInUseAndAnEmptyCurrentBlockNothing) {
   }
 }
 
+// A switch left unfinished while Kovra ran on (another Kovra was killed, say) is finished
+// before the next one starts.
+TEST(SetSwitchKill, UnfinishedSwitchIsFinishedBeforeTheNextSwitch) {
+  ThreeSets world;
+  WorldContext env(world);
+  SaveSets sets(env.ctx);
+  sets.ReSetSaveSetBox();
+  ASSERT_TRUE(WriteSwitchRecord(world.disk, {"A", "B"}));
+  for (const char* slot : {"current", "save_0"}) {
+    stdfs::rename(world.game + "/" + slot, world.kovra + "/SAVES/A/" + slot);
+  }
+  EXPECT_TRUE(sets.SwitchTo("C"));
+  EXPECT_EQ(sets.CurrentSaveSet(), "C");
+  EXPECT_EQ(world.SetFile(), "C\r\n");
+  world.ExpectEachSavegameOnceInItsPlace("C");
+  EXPECT_FALSE(DiskExists(world.kovra + "/" + kSwitchFile));
+  EXPECT_EQ(world.screen.lines.back(),
+            "Finishing the switch to savegameset \"B\" that was interrupted.");
+}
+
 // A record that names no usable set (a cut line, a path) is dropped with a line on screen;
 // nothing moves.
 TEST(SetSwitchKill, DamagedSwitchRecordIsRemovedAndNothingMoves) {
