@@ -43,6 +43,12 @@ struct ThreeSets : SavesWorld {
     return found;
   }
 
+  // Switches, and checks that the switch was made with every savegame in its place.
+  void SwitchAndCheck(SaveSets& sets, const std::string& name) const {
+    EXPECT_TRUE(sets.SwitchTo(name)) << name;
+    ExpectEachSavegameOnceInItsPlace(name);
+  }
+
   // Every savegame exactly once; the game folder holds exactly the set in use's, and each
   // parked set its own.
   void ExpectEachSavegameOnceInItsPlace(const std::string& in_use) const {
@@ -68,12 +74,8 @@ void RestartAndSwitchAround(ThreeSets& world) {
   ASSERT_TRUE(in_use == "A" || in_use == "B") << in_use;
   EXPECT_FALSE(DiskExists(world.kovra + "/" + kSwitchFile));
   world.ExpectEachSavegameOnceInItsPlace(in_use);
-  EXPECT_TRUE(sets.SwitchTo(in_use));  // choosing the set in use again
-  EXPECT_TRUE(sets.SwitchTo("C"));
-  EXPECT_TRUE(sets.SwitchTo("A"));
-  world.ExpectEachSavegameOnceInItsPlace("A");
-  EXPECT_TRUE(sets.SwitchTo("B"));
-  world.ExpectEachSavegameOnceInItsPlace("B");
+  world.SwitchAndCheck(sets, in_use);  // choosing the set in use again
+  for (const char* name : {"C", "A", "B"}) world.SwitchAndCheck(sets, name);
   EXPECT_TRUE(world.boxes.shown.empty());
 }
 
@@ -112,14 +114,9 @@ TEST(SetSwitchKill, ParkedSlotsOfTheSetInUseAndAnEmptyCurrentBlockNothing) {
     WorldContext env(world);
     SaveSets sets(env.ctx);
     sets.ReSetSaveSetBox();
-    if (choose_again) {
-      EXPECT_TRUE(sets.SwitchTo("A"));
-      world.ExpectEachSavegameOnceInItsPlace("A");
-    }
-    EXPECT_TRUE(sets.SwitchTo("B"));
-    world.ExpectEachSavegameOnceInItsPlace("B");
-    EXPECT_TRUE(sets.SwitchTo("A"));
-    world.ExpectEachSavegameOnceInItsPlace("A");
+    if (choose_again) world.SwitchAndCheck(sets, "A");
+    world.SwitchAndCheck(sets, "B");
+    world.SwitchAndCheck(sets, "A");
     EXPECT_TRUE(world.boxes.shown.empty());
   }
 }
@@ -135,10 +132,9 @@ TEST(SetSwitchKill, UnfinishedSwitchIsFinishedBeforeTheNextSwitch) {
   for (const char* slot : {"current", "save_0"}) {
     stdfs::rename(world.game + "/" + slot, world.kovra + "/SAVES/A/" + slot);
   }
-  EXPECT_TRUE(sets.SwitchTo("C"));
+  world.SwitchAndCheck(sets, "C");
   EXPECT_EQ(sets.CurrentSaveSet(), "C");
   EXPECT_EQ(world.SetFile(), "C\r\n");
-  world.ExpectEachSavegameOnceInItsPlace("C");
   EXPECT_FALSE(DiskExists(world.kovra + "/" + kSwitchFile));
   EXPECT_EQ(world.screen.lines.back(),
             "Finishing the switch to savegameset \"B\" that was interrupted.");
