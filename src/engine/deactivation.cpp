@@ -9,6 +9,12 @@
 #include "platform/text_file.h"
 
 namespace kovra {
+namespace {
+
+// The most files a box names; the log has them all.
+constexpr size_t kMaxNamedFiles = 12;
+
+}  // namespace
 
 void Engine::Deactivate(ModRecord* record) {
   if (record && record->active) DeactivateMod(*record);
@@ -22,28 +28,46 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
   ctx_.log.LogCall("B2");
   view_.SetMainEnabled(false);
   ctx_.log.LogScreen("DeActivating mod: " + record.name);
+  std::vector<std::string> unrestored;
   if (record.userCfgCount > 0) {
     TakeFromUserCfg(record);
   } else {
-    TakeFilesOut(record);
+    unrestored = TakeFilesOut(record, record.files);
   }
   record.active = false;
-  RewriteActiveMods();
+  RecordInactive(record);
+  if (!unrestored.empty()) {
+    if (unrestored.size() > kMaxNamedFiles) {
+      size_t more = unrestored.size() - kMaxNamedFiles;
+      unrestored.resize(kMaxNamedFiles);
+      unrestored.push_back("... and " + std::to_string(more) + " more (see the log file)");
+    }
+    ctx_.boxes.ShowMessage(NotifyKind::kWarning,
+                           "The mod \"" + CaptionOf(record) +
+                               "\" was deactivated, but these game files could not be put "
+                               "back:" +
+                               BoxLines(unrestored) + "\rTheir backups (\"" +
+                               std::string(kBackupSuffix) + "\") stay in the game folder.");
+  }
   Refresh(&record);
   if (enable_after) view_.SetMainEnabled(true);
 }
 
-void Engine::TakeFilesOut(const ModRecord& record) {
+std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record,
+                                              const std::vector<std::string>& files) {
   progress_.Begin("DeActivating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
+  const Placers placers = LatestOtherPlacers(record);
+  std::vector<std::string> unrestored;
   // Each folder that lost a file is removed if that left it empty. Trying once per folder
   // after the walk, in the order of the last file each one lost, removes exactly what trying
   // after every file would, with one system call per folder instead of one per file.
   std::unordered_map<std::string, size_t> last_loss;
-  const double count = static_cast<double>(record.files.size());
+  const double count = static_cast<double>(files.size());
   size_t done = 0;
-  for (const std::string& file : record.files) {
-    if (DeactivateFile(file)) {
+  for (const std::string& file : files) {
+    auto placer = placers.find(file);
+    if (DeactivateFile(file, placer == placers.end() ? nullptr : placer->second, unrestored)) {
       std::string folder = ParentPath(file);
       if (!folder.empty()) last_loss[folder] = done;
     }
@@ -55,12 +79,26 @@ void Engine::TakeFilesOut(const ModRecord& record) {
   emptied.reserve(last_loss.size());
   for (auto& [folder, position] : last_loss) emptied.emplace_back(position, folder);
   std::sort(emptied.begin(), emptied.end());
-  for (const auto& [position, folder] : emptied) ctx_.fs.RemoveDir(GameTarget(folder));
+  for (const auto& [position, folder] : emptied) RemoveEmptiedFolders(folder);
   for (std::string_view name : kGameFolderNames) ctx_.fs.RemoveDir(GameTarget(name));
+  ctx_.fs.TakePendingError();
+  return unrestored;
+}
+
+void Engine::RemoveEmptiedFolders(std::string folder) {
+  // A slot folder or Kovra's own folder is never removed, not even empty: the game and Kovra
+  // expect them there.
+  std::vector<std::string> parts = SplitPath(folder);
+  if (parts.empty() || IsSaveSlotName(parts.front()) ||
+      ReachesProgramFolder(folder, ctx_.folders.program)) {
+    return;
+  }
+  while (!folder.empty() && ctx_.fs.RemoveDir(GameTarget(folder))) folder = ParentPath(folder);
   ctx_.fs.TakePendingError();
 }
 
-bool Engine::DeactivateFile(const std::string& file) {
+bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
+                            std::vector<std::string>& unrestored) {
   if (!IsSafeRelativePath(file)) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return false;
@@ -72,16 +110,30 @@ bool Engine::DeactivateFile(const std::string& file) {
   FileSystem& fs = ctx_.fs;
   const std::string target = GameTarget(file);
   const std::string backup = target + std::string(kBackupSuffix);
+  if (placer) {
+    // Another active mod places the file too: its copy stays in the game, and the backup
+    // waits for the last of them to go.
+    ctx_.log.LogFile("Sharing: " + target + " goes back to mod " + placer->name);
+    if (!fs.CopyFile(PayloadFolder(placer->name) + file, target, /*replace=*/true)) {
+      std::string reason = ErrorText(fs.TakePendingError());
+      ctx_.log.LogFile("Unexpected: can't put back the copy of mod " + placer->name + " of " +
+                       target + " (" + reason + ")");
+      unrestored.push_back(file + " (mod " + placer->name + "'s copy: " + reason + ")");
+    }
+    return false;
+  }
   if (fs.FileExists(backup)) {
     ctx_.log.LogFile("Killing: " + target);
     fs.DeleteFile(target);
+    fs.TakePendingError();
     ctx_.log.LogFile("Restoring: " + backup);
     // Back under the name the file had on disk when the backup was made.
     const std::string on_disk = OnDiskSpelling(fs, backup, file + std::string(kBackupSuffix));
     const std::string restored = on_disk == backup ? target : BackedUpPath(on_disk);
     if (!fs.MoveFile(on_disk, restored)) {
-      fs.TakePendingError();
+      std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't restore " + backup + " - the backup stays.");
+      unrestored.push_back(file + " (" + reason + ")");
     }
     return false;
   }
@@ -95,14 +147,66 @@ bool Engine::DeactivateFile(const std::string& file) {
     return false;
   }
   fs.DeleteFile(target);
+  fs.TakePendingError();
   ctx_.log.LogFile("Killing: " + target);
   return true;
 }
 
-void Engine::RewriteActiveMods() {
+std::optional<std::vector<std::string>> Engine::ActivationOrder() {
+  std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, kActiveModsFile);
+  ctx_.fs.TakePendingError();
+  if (!lines && ctx_.fs.Exists(kActiveModsFile)) return std::nullopt;
   std::vector<std::string> names;
+  if (lines) {
+    for (const std::string& line : *lines) names.push_back(FoldCase(Cut255(line)));
+  }
+  return names;
+}
+
+Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
+  // The other active mods, earliest activated first: a later one's entry replaces an
+  // earlier one's. activemod.dta says which mods are active; only when it cannot be read do
+  // the records' flags stand in.
+  std::optional<std::vector<std::string>> order = ActivationOrder();
+  std::vector<std::pair<ptrdiff_t, const ModRecord*>> others;
   for (const ModItem& item : catalogue_.items()) {
-    if (item.record->active) names.push_back(item.record->name);
+    const ModRecord* other = item.record.get();
+    if (other == &leaving || other->userCfgCount > 0) continue;
+    if (!order) {
+      if (other->active) others.emplace_back(0, other);
+      continue;
+    }
+    auto it = std::find(order->rbegin(), order->rend(), FoldCase(other->name));
+    if (it != order->rend()) others.emplace_back(order->rend() - it, other);
+  }
+  std::stable_sort(others.begin(), others.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  Placers placers;
+  for (const auto& [position, other] : others) {
+    for (const std::string& file : leaving.files) {
+      if (other->HasFile(file)) placers[file] = other;
+    }
+  }
+  return placers;
+}
+
+void Engine::RecordInactive(const ModRecord& leaving) {
+  // activemod.dta keeps its order, which tells which of two mods placing the same file came
+  // last. Lines naming no mod of the list go; active mods without a line are added.
+  std::vector<std::string> names;
+  auto add = [&names](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  std::optional<std::vector<std::string>> order = ActivationOrder();
+  const std::string leaving_name = FoldCase(leaving.name);
+  for (const std::string& name : order.value_or(std::vector<std::string>{})) {
+    if (name == leaving_name) continue;
+    for (const ModItem& item : catalogue_.items()) {
+      if (FoldCase(item.record->name) == name) add(item.record->name);
+    }
+  }
+  for (const ModItem& item : catalogue_.items()) {
+    if (item.record->active && item.record.get() != &leaving) add(item.record->name);
   }
   if (!WriteLinesAtomic(ctx_.fs, kActiveModsFile, names)) {
     ctx_.log.LogScreen("Unexpected: Ou... fuck! activemod.dta rebuild failing...");

@@ -36,8 +36,7 @@ TEST_F(EngineTest, DeactivationRestoresBackupsDeletesNewFilesAndRemovesEmptiedFo
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
   EXPECT_FALSE(GameHas("obj/new.bin"));
   EXPECT_TRUE(GameHas("obj/obj1.bin"));  // obj still holds game files and stays
-  EXPECT_FALSE(GameHas("newdir/sub"));
-  EXPECT_TRUE(GameHas("newdir"));  // only the file's own folder is tried, and the game's 17
+  EXPECT_FALSE(GameHas("newdir"));       // emptied up to the game folder
   EXPECT_FALSE(GameHas("cutscenes"));
   EXPECT_FALSE(GameHas("pal"));
   EXPECT_EQ(Game("book/keep.bin"), "k");
@@ -82,10 +81,11 @@ TEST_F(EngineTest, WithoutInventoryNoFileWithoutBackupIsDeleted) {
   EXPECT_FALSE(Mod("m").active);
 }
 
-// Mods a and b both place the game's obj0.bin and the new file y.bin, a first.
+// Mods a and b both place the game's obj0.bin and the new file y.bin, a first. Whichever goes
+// first, the other's copies stay until it goes too; then the game's file comes back.
 class TwoModsTest : public EngineTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(TwoModsTest, SameOriginalAndSameNewFileInEitherOrder) {
+TEST_P(TwoModsTest, SharedFilesKeepTheCopyOfTheModStillActive) {
   bool first_a = GetParam();
   MakeMod(InProgram(""), "a", {{"obj/obj0.bin", "a0"}, {"obj/y.bin", "ay"}});
   MakeMod(InProgram(""), "b", {{"obj/obj0.bin", "b0"}, {"obj/y.bin", "by"}});
@@ -96,26 +96,77 @@ TEST_P(TwoModsTest, SameOriginalAndSameNewFileInEitherOrder) {
   EXPECT_EQ(Game("obj/obj0.bin"), "b0");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
   EXPECT_EQ(Game("obj/y.bin"), "by");
-  EXPECT_EQ(Game("obj/y.bin.kovrabak"), "ay");
+  EXPECT_FALSE(GameHas("obj/y.bin.kovrabak"));  // a's copy comes back from a's folder
 
-  engine.Deactivate(&Mod(first_a ? "a" : "b"));
-  // Either way the game's file and a's copy of y come back, though the other mod stays.
-  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
-  EXPECT_EQ(Game("obj/y.bin"), "ay");
-  EXPECT_TRUE(Backups().empty());
-  EXPECT_EQ(ActiveMods(), first_a ? "b\r\n" : "a\r\n");
+  const std::string gone = first_a ? "a" : "b";
+  const std::string stays = first_a ? "b" : "a";
+  engine.Deactivate(&Mod(gone));
+  EXPECT_EQ(Game("obj/obj0.bin"), stays + "0");
+  EXPECT_EQ(Game("obj/y.bin"), stays + "y");
+  EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
+  EXPECT_EQ(ActiveMods(), stays + "\r\n");
+  EXPECT_TRUE(Mod(stays).active);
 
-  engine.Deactivate(&Mod(first_a ? "b" : "a"));
+  engine.Deactivate(&Mod(stays));
   EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
-  EXPECT_TRUE(Logged("FileIsOriginal: ..\\obj\\obj0.bin"));
   EXPECT_FALSE(GameHas("obj/y.bin"));
   EXPECT_TRUE(Backups().empty());
   EXPECT_EQ(ActiveMods(), "");
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, TwoModsTest, ::testing::Bool(), [](const auto& info) {
   return info.param ? "FirstInFirstOut" : "LastInFirstOut";
 });
+
+// Three mods place obj0.bin; the one that leaves hands it to the latest activated of the
+// others by activemod.dta's order, not by the list's order.
+TEST_F(EngineTest, SharedFileGoesToTheLatestActivatedOfTheOthers) {
+  for (const char* name : {"c", "a", "b"}) {
+    MakeMod(InProgram(""), name, {{"obj/obj0.bin", std::string(name) + "0"}});
+  }
+  catalogue.LoadMods();
+  warning.answer = true;
+  for (const char* name : {"b", "a", "c"}) engine.Activate(&Mod(name));
+  EXPECT_EQ(ActiveMods(), "b\r\na\r\nc\r\n");
+  engine.Deactivate(&Mod("c"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "a0");
+  EXPECT_EQ(ActiveMods(), "b\r\na\r\n");  // the order of activation is kept
+  engine.Activate(&Mod("c"));
+  engine.Deactivate(&Mod("a"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "c0");
+  engine.Deactivate(&Mod("c"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "b0");
+  engine.Deactivate(&Mod("b"));
+  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
+  EXPECT_TRUE(Backups().empty());
+}
+
+// Folders that only the mod's files filled go, up to the game folder; a folder that still
+// holds something, a savegame slot and Kovra's folder stay even when empty.
+TEST_F(EngineTest, DeactivationRemovesOnlyTheFoldersItsFilesLeftEmpty) {
+  stdfs::create_directories(InGame("save_3"));
+  stdfs::create_directories(InGame("current"));
+  WriteDiskFile(InGame("newstuff/player.txt"), "mine");
+  MakeMod(InProgram(""), "m",
+          {{"newstuff/a/b/c.bin", "c"},
+           {"newstuff/a/d.bin", "d"},
+           {"fresh/x/y/z.bin", "z"},
+           {"save_3/mod.txt", "s"},
+           {"current/deep/f.bin", "f"},
+           {"obj/new.bin", "n"}});
+  catalogue.LoadMods();
+  engine.Activate(&Mod("m"));
+  EXPECT_EQ(Game("newstuff/a/b/c.bin"), "c");
+  engine.Deactivate(&Mod("m"));
+  EXPECT_FALSE(GameHas("newstuff/a"));
+  EXPECT_EQ(Game("newstuff/player.txt"), "mine");
+  EXPECT_FALSE(GameHas("fresh"));
+  EXPECT_TRUE(GameHas("save_3"));
+  EXPECT_TRUE(GameHas("current/deep"));  // below a slot nothing is removed
+  EXPECT_TRUE(GameHas("obj/obj0.bin"));
+  EXPECT_TRUE(GameHas("KOVRA/MODS"));
+}
 
 TEST_F(EngineTest, LockedModFileKeepsItsBackupBesideIt) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
@@ -145,18 +196,23 @@ TEST_F(EngineTest, EntriesLeavingTheGameFolderAreSkippedBothWays) {
   EXPECT_FALSE(testing::DiskExists(dir / "victim.bin.kovrabak"));
 }
 
-TEST_F(EngineTest, StaleFileListLeavesTheGameFileInItsBackupUntilDeactivation) {
-  MakeMod(InProgram(""), "stale", {});
-  WriteDiskFile(InProgram("MODS/stale/files.dta"), "obj\\gone.bin\r\nobj\\obj0.bin\r\n");
+TEST_F(EngineTest, StaleFileListUndoesTheActivation) {
+  MakeMod(InProgram(""), "stale", {{"obj/here.bin", "h"}});
+  WriteDiskFile(InProgram("MODS/stale/files.dta"),
+                "obj\\gone.bin\r\nobj\\obj0.bin\r\nobj\\here.bin\r\n");
   catalogue.LoadMods();
+  auto before = GameFiles();
   engine.Activate(&Mod("stale"));
-  EXPECT_FALSE(GameHas("obj/obj0.bin"));
-  EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);
-  EXPECT_TRUE(
-      Logged("Unexpected: can't copy MODS\\stale\\MOD\\obj\\gone.bin to ..\\obj\\gone.bin"));
-  engine.Deactivate(&Mod("stale"));
-  EXPECT_EQ(Game("obj/obj0.bin"), kOriginalObj0);
-  EXPECT_TRUE(Backups().empty());
+  // obj0.bin is missing from the mod's folder: the game's file comes back from its backup,
+  // and here.bin, copied before, goes again.
+  EXPECT_EQ(testing::Differences(GameFiles(), before), "");
+  EXPECT_FALSE(Mod("stale").active);
+  EXPECT_EQ(ActiveMods(), "");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "Can not activate the mod \"stale\":\r\"obj\\obj0.bin\" could not be copied into the "
+            "game folder: No such file or directory.\rThe files it had put into the game were "
+            "taken out again.");
 }
 
 TEST_F(EngineTest, TargetThatIsAFolderIsNeitherBackedUpNorReplaced) {

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/game_paths.h"
+#include "engine/placement_check.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -37,7 +39,8 @@ void Engine::Activate(ModRecord* record) {
     view_.SetMainEnabled(true);
     return;
   }
-  if (record->active) TakeOut(*record, /*enable_after=*/false);
+  const bool was_active = record->active;
+  if (was_active) TakeOut(*record, /*enable_after=*/false);
   ctx_.log.LogScreen("Activating mod: " + record->name);
   // The name builds the payload path; one that is not a plain folder name could reach
   // anywhere. Without its record, a mod whose files are in the game would show as not active
@@ -46,7 +49,17 @@ void Engine::Activate(ModRecord* record) {
   if (!IsPlainFolderName(record->name)) {
     ctx_.log.LogScreen("Unexpected: the mod folder name " + record->name + " can't be used.");
     stop = true;
-  } else if (!RecordActive(*record)) {
+  } else if (record->userCfgCount == 0) {
+    if (std::optional<std::string> why = WhyNotPlaceable(ctx_.fs, *record, ctx_.folders.program)) {
+      ctx_.log.LogScreen("Unexpected: the mod " + record->name + " can't be activated: " + *why);
+      ctx_.boxes.ShowMessage(NotifyKind::kError,
+                             "Can not activate the mod \"" + CaptionOf(*record) + "\":\r" + *why +
+                                 (was_active ? "\rIt was taken out of the game."
+                                             : "\rNothing in the game folder was changed."));
+      stop = true;
+    }
+  }
+  if (!stop && !RecordActive(*record)) {
     ctx_.log.LogScreen("Unexpected: problems with activemod.dta");
     stop = true;
   }
@@ -83,29 +96,51 @@ bool Engine::RecordActive(const ModRecord& record) {
   return written;
 }
 
-void Engine::CopyFilesIn(const ModRecord& record) {
+void Engine::CopyFilesIn(ModRecord& record) {
   progress_.Begin("Activating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
   const std::string source_root = PayloadFolder(record.name);
   const double count = static_cast<double>(record.files.size());
-  size_t done = 0;
+  std::vector<std::string> placed;
+  placed.reserve(record.files.size());
   for (const std::string& file : record.files) {
-    ActivateFile(source_root, file);
-    ++done;
-    progress_.SetPosition(RoundHalfEven(done * 100.0 / count));
+    std::optional<CopyFailure> failure = ActivateFile(record, source_root, file);
+    placed.push_back(file);
+    if (failure) {
+      RollBack(record, placed, *failure);
+      return;
+    }
+    progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
     ctx_.pump.ProcessEvents();
   }
   ctx_.fs.TakePendingError();
 }
 
-void Engine::ActivateFile(const std::string& source_root, const std::string& file) {
+void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
+                      const CopyFailure& failure) {
+  const std::string reason = ErrorText(failure.error);
+  ctx_.log.LogScreen("Unexpected: can't copy " + failure.target + " (" + reason +
+                     ") - the mod is taken out again.");
+  record.active = false;
+  std::vector<std::string> unrestored = TakeFilesOut(record, placed);
+  RecordInactive(record);
+  std::string text = "Can not activate the mod \"" + CaptionOf(record) + "\":\r\"" + failure.file +
+                     "\" could not be copied into the game folder: " + reason + ".\r";
+  text += unrestored.empty() ? "The files it had put into the game were taken out again."
+                             : "These files could not be put back:" + BoxLines(unrestored);
+  ctx_.boxes.ShowMessage(NotifyKind::kError, text);
+}
+
+std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
+                                                        const std::string& source_root,
+                                                        const std::string& file) {
   if (!IsSafeRelativePath(file)) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
-    return;
+    return std::nullopt;
   }
   if (ReachesProgramFolder(file, ctx_.folders.program)) {
     ctx_.log.LogFile("Unexpected: " + file + " would reach Kovra's own folder - skipped.");
-    return;
+    return std::nullopt;
   }
   const std::string source = source_root + file;
   const std::string target = GameTarget(file);
@@ -115,20 +150,24 @@ void Engine::ActivateFile(const std::string& source_root, const std::string& fil
   // what the copy left behind is the mod's and must not be taken for the game's file. The
   // game's own files are surely there and take the careful way at once.
   if (!inventory_.FileIsOriginal(file)) {
-    if (ctx_.fs.CopyFile(source, target, /*replace=*/false)) return;
+    if (ctx_.fs.CopyFile(source, target, /*replace=*/false)) return std::nullopt;
     int error = ctx_.fs.TakePendingError();
     if (error != EEXIST && error != ENOENT) {
-      ctx_.log.LogFile("Unexpected: can't copy " + source + " to " + target);
-      return;
+      if (ctx_.fs.FileExists(target)) ctx_.fs.DeleteFile(target);
+      ctx_.fs.TakePendingError();
+      return CopyFailure{file, target, error};
     }
   }
-  PlaceFile(source, target, file);
+  return PlaceFile(record, source, target, file);
 }
 
-void Engine::PlaceFile(const std::string& source, const std::string& target,
-                       const std::string& file) {
+std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
+                                                     const std::string& source,
+                                                     const std::string& target,
+                                                     const std::string& file) {
   FileSystem& fs = ctx_.fs;
   bool replace = false;
+  std::string on_disk_backup;  // set when the file at the target was just made the backup
   EntryKind kind = fs.Stat(target).kind;
   if (kind == EntryKind::kNone) {
     const std::string folder = ParentPath(file);
@@ -138,24 +177,43 @@ void Engine::PlaceFile(const std::string& source, const std::string& target,
     const std::string backup = target + std::string(kBackupSuffix);
     // Named after the file as it is spelled on disk, so that deactivation puts it back under
     // its own name. The rename never replaces: it fails when the backup is already there.
-    const std::string on_disk_backup =
-        OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
-    if (fs.MoveFile(target, on_disk_backup)) {
+    const std::string candidate = OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
+    if (!inventory_.FileIsOriginal(file) && PlacedByOther(record, file) &&
+        !fs.FileExists(candidate)) {
+      // Another active mod's copy: it comes back from that mod's folder, never from a backup.
+      replace = true;
+    } else if (fs.MoveFile(target, candidate)) {
       ctx_.log.LogFile("MakingBackup: " + backup);
-    } else if (fs.TakePendingError() == EEXIST && fs.FileExists(on_disk_backup)) {
+      on_disk_backup = candidate;
+    } else if (fs.TakePendingError() == EEXIST && fs.FileExists(candidate)) {
       replace = true;  // the backup keeps the older file; this replaces an earlier mod's copy
     } else {
       // Copying now would destroy the only copy of the file that is there.
       fs.TakePendingError();
       ctx_.log.LogFile("Unexpected: can't make the backup of " + target +
                        " - the file stays and the mod's copy is skipped.");
-      return;
+      return std::nullopt;
     }
   }
-  if (!fs.CopyFile(source, target, replace)) {
-    fs.TakePendingError();
-    ctx_.log.LogFile("Unexpected: can't copy " + source + " to " + target);
+  if (fs.CopyFile(source, target, replace)) return std::nullopt;
+  CopyFailure failure{file, target, fs.TakePendingError()};
+  // A copy that may have begun leaves a partial file, which goes; a copy refused because a
+  // file is there (one that the look before did not see) left that file alone.
+  if ((replace || failure.error != EEXIST) && fs.FileExists(target)) fs.DeleteFile(target);
+  if (!on_disk_backup.empty() && !fs.MoveFile(on_disk_backup, BackedUpPath(on_disk_backup))) {
+    ctx_.log.LogScreen("Unexpected: can't restore " + on_disk_backup + " - the backup stays.");
   }
+  fs.TakePendingError();
+  return failure;
+}
+
+bool Engine::PlacedByOther(const ModRecord& record, const std::string& file) const {
+  for (const ModItem& item : catalogue_.items()) {
+    if (item.record.get() != &record && item.record->active && item.record->HasFile(file)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace kovra

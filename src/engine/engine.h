@@ -4,7 +4,9 @@
 // file system's current directory; the game folder is "..".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -23,16 +25,21 @@ class Engine {
          ProgressWindow& progress, ConflictWarning& warning);
 
   /// "&Activate mod" for the selected record (null: nothing happens). Asks first when the mod
-  /// conflicts with active mods; an active mod is deactivated and then activated afresh. The
-  /// mod is recorded in activemod.dta before the game folder is touched, and not touched at
-  /// all when the record cannot be written. The main window stays disabled throughout.
+  /// conflicts with active mods; an active mod is deactivated and then activated afresh. A mod
+  /// whose files do not fit on the game's disk, or whose folders in the game cannot be
+  /// written, is refused with a box before anything changes. The mod is recorded in
+  /// activemod.dta (synced) before the game folder is touched, and not touched at all when the
+  /// record cannot be written. A copy that fails midway undoes the whole activation and says
+  /// so in a box. The main window stays disabled throughout.
   void Activate(ModRecord* record);
   /// "&DeactivateMod" for the selected record; nothing for null or a mod that is not active.
   void Deactivate(ModRecord* record);
-  /// Takes a mod out of the game: each of its files is put back from its backup, left when it
-  /// is one of the game's original files, or deleted; emptied folders go; a configuration mod
-  /// has its lines taken out of user.cfg. Then activemod.dta is rewritten without the mod and
-  /// the window refreshed. A game file is never deleted on the word of a missing inventory.
+  /// Takes a mod out of the game: each of its files gets the copy of the latest activated other
+  /// active mod that places it too, else is put back from its backup, left when it is one of
+  /// the game's original files, or deleted; folders its files leave empty go; a configuration
+  /// mod has its lines taken out of user.cfg. Then activemod.dta is rewritten without the mod
+  /// and the window refreshed. A file that cannot be put back is named in a box. A game file is
+  /// never deleted on the word of a missing inventory.
   void DeactivateMod(ModRecord& record);
   /// "Delete mod": asks (Cancel is the default), deactivates an active mod, takes it out of
   /// the list and deletes its folder under MODS.
@@ -51,20 +58,51 @@ class Engine {
   void TakeFromUserCfg(ModRecord& record);
 
  private:
+  /// Why a file could not be copied into the game.
+  struct CopyFailure {
+    std::string file;  ///< as the mod names it
+    std::string target;
+    int error = 0;
+  };
+  /// Other active mods' records by the files of a leaving mod that they place too: for each
+  /// file, the latest activated of them.
+  using Placers = std::unordered_map<std::string_view, const ModRecord*>;
+
   /// DeactivateMod; `enable_after` is false for the first half of a re-activation.
   void TakeOut(ModRecord& record, bool enable_after);
   /// Adds the mod's name to activemod.dta (creating it when missing). False when it cannot.
   bool RecordActive(const ModRecord& record);
-  /// Rewrites activemod.dta from the catalogue's active flags.
-  void RewriteActiveMods();
-  void CopyFilesIn(const ModRecord& record);
-  void ActivateFile(const std::string& source_root, const std::string& file);
+  /// Rewrites activemod.dta without the mod, keeping the order in which the others were
+  /// activated.
+  void RecordInactive(const ModRecord& leaving);
+  /// Copies the mod's files in; on a failed copy undoes everything and tells the user.
+  void CopyFilesIn(ModRecord& record);
+  std::optional<CopyFailure> ActivateFile(const ModRecord& record, const std::string& source_root,
+                                          const std::string& file);
   /// Copies one file into the game, first keeping what is at the target as its backup (unless
-  /// a backup is there already). Nothing is copied over a file that could not be kept.
-  void PlaceFile(const std::string& source, const std::string& target, const std::string& file);
-  void TakeFilesOut(const ModRecord& record);
-  /// True when the file was deleted (so that its folder may have become empty).
-  bool DeactivateFile(const std::string& file);
+  /// a backup is there already, or it is another active mod's copy). Nothing is copied over a
+  /// file that could not be kept. A failed copy leaves the target as it was found.
+  std::optional<CopyFailure> PlaceFile(const ModRecord& record, const std::string& source,
+                                       const std::string& target, const std::string& file);
+  /// Takes the files of a mod whose copy failed out again and records it inactive.
+  void RollBack(ModRecord& record, const std::vector<std::string>& placed,
+                const CopyFailure& failure);
+  /// Takes the given files of the mod out of the game; returns the lines naming the files
+  /// that could not be put back.
+  std::vector<std::string> TakeFilesOut(const ModRecord& record,
+                                        const std::vector<std::string>& files);
+  /// True when the file was deleted (so that its folder may have become empty). Files that
+  /// could not be put back are added to `unrestored`.
+  bool DeactivateFile(const std::string& file, const ModRecord* placer,
+                      std::vector<std::string>& unrestored);
+  /// Removes the folder if empty, then each parent it leaves empty, below the game folder.
+  void RemoveEmptiedFolders(std::string folder);
+  Placers LatestOtherPlacers(const ModRecord& leaving);
+  /// True when another active mod places the file.
+  bool PlacedByOther(const ModRecord& record, const std::string& file) const;
+  /// The names of activemod.dta, folded, in its order (none when it is missing); nothing
+  /// when it is there but cannot be read.
+  std::optional<std::vector<std::string>> ActivationOrder();
   /// Hides the progress window, re-derives states and shows them.
   void Refresh(ModRecord* record);
   /// The caption of the record's list item (its name when it is not in the list).

@@ -8,51 +8,9 @@ namespace {
 
 using fixture::MakeMod;
 using testing::EngineTest;
-using testing::EngineWorld;
 using testing::WriteDiskFile;
 
-// A game with a file spelled in capitals, and two mods: alpha, active from the start, places
-// the game's obj0.bin and a new file; beta places both of those too, replaces more game files,
-// adds files in new folders, and lists files that its MOD folder lacks and one that would
-// leave the game folder.
-class Scene : public EngineWorld {
- public:
-  Scene() {
-    WriteDiskFile(InGame("Extra/Caps.BIN"), "caps");
-    TakeInventory();
-    originals = GameFiles();
-    MakeMod(InProgram(""), "alpha", {{"obj/obj0.bin", "a0"}, {"obj/shared.bin", "a-shared"}});
-    MakeMod(InProgram(""), "beta",
-            {{"obj/obj0.bin", "b0"},
-             {"obj/shared.bin", "b-shared"},
-             {"obj/obj1.bin", "b1"},
-             {"book/book0.bin", "b-book"},
-             {"extra/caps.bin", "b-caps"},
-             {"fonts/new.bin", "b-new"},
-             {"newdir/sub/deep.bin", "b-deep"}});
-    WriteDiskFile(InProgram("MODS/beta/files.dta"),
-                  "obj\\obj0.bin\r\nobj\\shared.bin\r\nstrings\\strings0.bin\r\nobj\\obj1.bin\r\n"
-                  "book\\book0.bin\r\nextra\\caps.bin\r\nobj\\gone.bin\r\nfonts\\new.bin\r\n"
-                  "..\\victim.bin\r\nnewdir\\sub\\deep.bin\r\n");
-    catalogue.LoadMods();
-    warning.answer = true;
-    engine.Activate(&Mod("alpha"));
-  }
-
-  /// The original files that are not at their place with their content, and (when
-  /// `backup_counts`) not in their backup either.
-  std::string LostOriginals(bool backup_counts) const {
-    std::string lost;
-    for (const auto& [path, bytes] : originals) {
-      if (Game(path) == bytes) continue;
-      if (backup_counts && Game(path + ".kovrabak") == bytes) continue;
-      lost += path + " ";
-    }
-    return lost;
-  }
-
-  std::map<std::string, std::string> originals;
-};
+using Scene = testing::SharedFilesWorld;
 
 enum class Fault { kAnyOperation, kStat };
 
@@ -79,10 +37,12 @@ TEST_P(FaultTest, AnyFailureDuringActivationIsUndoneByDeactivation) {
     scene.fs.Reset();
 
     scene.engine.DeactivateMod(scene.Mod("beta"));
-    EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/false), "");
-    EXPECT_TRUE(scene.Backups().empty());
+    // alpha's copy of obj0.bin stays while alpha is active.
+    EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/true), "");
+    EXPECT_EQ(scene.Game("obj/obj0.bin"), "a0");
     EXPECT_EQ(testing::ReadDiskFile(scene.dir / "victim.bin"), "<missing>");
     scene.engine.DeactivateMod(scene.Mod("alpha"));
+    EXPECT_TRUE(scene.Backups().empty());
     EXPECT_EQ(testing::Differences(scene.GameFiles(), scene.originals), "");
     if (!failed) break;  // k lies beyond the activation's last operation
     ASSERT_LT(k, 1000);
@@ -106,6 +66,7 @@ TEST_P(FaultTest, AnyFailureDuringDeactivationKeepsEachOriginalInPlaceOrInItsBac
     // Activating and deactivating the mod again on a healthy disk puts every original back.
     scene.engine.Activate(&scene.Mod("beta"));
     scene.engine.DeactivateMod(scene.Mod("beta"));
+    scene.engine.DeactivateMod(scene.Mod("alpha"));
     EXPECT_EQ(scene.LostOriginals(/*backup_counts=*/false), "");
     EXPECT_TRUE(scene.Backups().empty());
     if (!failed) break;

@@ -140,6 +140,49 @@ class EngineWorld {
   Engine engine{ctx, catalogue, inventory, view, progress, warning};
 };
 
+// A game with a file spelled in capitals, and two mods: alpha, active from the start, places
+// the game's obj0.bin and a new file; beta places both of those too, replaces more game files,
+// adds files in new folders, and lists one that would leave the game folder.
+class SharedFilesWorld : public EngineWorld {
+ public:
+  SharedFilesWorld() {
+    WriteDiskFile(InGame("Extra/Caps.BIN"), "caps");
+    TakeInventory();
+    originals = GameFiles();
+    fixture::MakeMod(InProgram(""), "alpha",
+                     {{"obj/obj0.bin", "a0"}, {"obj/shared.bin", "a-shared"}});
+    fixture::MakeMod(InProgram(""), "beta",
+                     {{"obj/obj0.bin", "b0"},
+                      {"obj/shared.bin", "b-shared"},
+                      {"obj/obj1.bin", "b1"},
+                      {"book/book0.bin", "b-book"},
+                      {"extra/caps.bin", "b-caps"},
+                      {"fonts/new.bin", "b-new"},
+                      {"newdir/sub/deep.bin", "b-deep"}});
+    WriteDiskFile(InProgram("MODS/beta/files.dta"),
+                  "obj\\obj0.bin\r\nobj\\shared.bin\r\nobj\\obj1.bin\r\n"
+                  "book\\book0.bin\r\nextra\\caps.bin\r\nfonts\\new.bin\r\n"
+                  "..\\victim.bin\r\nnewdir\\sub\\deep.bin\r\n");
+    catalogue.LoadMods();
+    warning.answer = true;
+    engine.Activate(&Mod("alpha"));
+  }
+
+  /// The original files that are not at their place with their content, and (when
+  /// `backup_counts`) not in their backup either.
+  std::string LostOriginals(bool backup_counts) const {
+    std::string lost;
+    for (const auto& [path, bytes] : originals) {
+      if (Game(path) == bytes) continue;
+      if (backup_counts && Game(path + ".kovrabak") == bytes) continue;
+      lost += path + " ";
+    }
+    return lost;
+  }
+
+  std::map<std::string, std::string> originals;
+};
+
 /// A test with one world whose inventory holds the game folder as the fixture made it.
 class EngineTest : public ::testing::Test, public EngineWorld {
  protected:

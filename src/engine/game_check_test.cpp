@@ -98,14 +98,16 @@ TEST_F(GameCheckTest, ListsEachKindOfDamage) {
 }
 
 TEST_F(GameCheckTest, AFileOfSeveralActiveModsMayHoldEitherCopy) {
-  MakeMod(InProgram(""), "Rival", {{"OBJ/Obj0.bin", "rival"}, {"obj/added.bin", "rival added"}});
+  // Spelled in other letter case than the first mod's (one folder: two folders differing only
+  // in case would be one on the game's own file system).
+  MakeMod(InProgram(""), "Rival", {{"obj/Obj0.BIN", "rival"}, {"obj/added.bin", "rival added"}});
   catalogue.LoadMods();
   ActivateAll();
   warning.answer = true;
   engine.Activate(&Mod("rival"));
   ASSERT_EQ(Game("obj/added.bin"), "rival added");
-  // The first mod's copy of added.bin is kept as a backup, which the rival explains.
-  ASSERT_TRUE(GameHas("obj/added.bin.kovrabak"));
+  // The first mod's copy of added.bin needs no backup: it comes back from that mod's folder.
+  ASSERT_FALSE(GameHas("obj/added.bin.kovrabak"));
   EXPECT_EQ(Check(), std::vector<std::string>{});
   WriteDiskFile(InGame("obj/obj0.bin"), "neither");
   EXPECT_EQ(Check(), std::vector<std::string>{

@@ -42,6 +42,24 @@ bool ReachesProgramFolder(std::string_view file, std::string_view program_folder
   return PathIsInFolder(file, BaseName(program_folder));
 }
 
+bool IsSaveSlotName(std::string_view name) {
+  std::string folded = FoldCase(name);
+  if (folded == "current") return true;
+  if (!folded.starts_with("save_")) return false;
+  std::string_view number = std::string_view(folded).substr(5);
+  if (number.empty() || number.size() > 2 || (number.size() == 2 && number[0] == '0')) return false;
+  for (char c : number) {
+    if (c < '0' || c > '9') return false;
+  }
+  return std::stoi(std::string(number)) <= 14;
+}
+
+std::string BoxLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "\r" + line;
+  return out;
+}
+
 bool IsPlainFolderName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {

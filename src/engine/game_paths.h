@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -17,6 +18,8 @@ inline constexpr std::array<std::string_view, 17> kGameFolderNames = {
     "bitmap", "book",    "editor", "fam", "fonts", "iface", "intrface", "mesh",     "motions",
     "obj",    "objicon", "pal",    "snd", "snd2",  "song",  "strings",  "cutscenes"};
 
+/// The game folder, seen from the program folder.
+inline constexpr std::string_view kGameRoot = "..";
 /// The game's user settings, seen from the program folder.
 inline constexpr std::string_view kUserCfg = "..\\user.cfg";
 /// The record of active mods in the program folder.
@@ -35,6 +38,11 @@ std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_
 /// True when a mod's file would land in the program folder (its first folder is the program
 /// folder's name, in any letter case): a mod must never replace Kovra's own files.
 bool ReachesProgramFolder(std::string_view file, std::string_view program_folder);
+/// True for the name of one of the game's savegame slot folders ("current", "save_0" to
+/// "save_14"), in any letter case.
+bool IsSaveSlotName(std::string_view name);
+/// The lines, each after a "\r" (a box's line break).
+std::string BoxLines(const std::vector<std::string>& lines);
 /// True when a mod name is one folder name (no separator, not "." or "..").
 bool IsPlainFolderName(std::string_view name);
 

@@ -38,6 +38,10 @@ class KillingFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+  std::optional<uint64_t> FreeBytes(std::string_view path) override {
+    return Pass(inner_.FreeBytes(path));
+  }
+  bool CanWriteIn(std::string_view folder) override { return Pass(inner_.CanWriteIn(folder)); }
 
   /// Counts one changing operation; raises SIGKILL when it is the chosen one.
   void Step();

@@ -1,11 +1,47 @@
 #include "platform/faulty_file_system.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace kovra {
+
+ChildEnd RunInChild(const std::function<void()>& work) {
+  pid_t child = fork();
+  if (child < 0) return ChildEnd::kFailed;
+  if (child == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return ChildEnd::kFailed;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return ChildEnd::kKilled;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ChildEnd::kFinished;
+  return ChildEnd::kFailed;
+}
 
 void FaultyFileSystem::Reset() {
   for (auto& set : failing_) set.clear();
   always_.fill(false);
   failing_any_.clear();
+  kill_at_ = 0;
+  free_bytes_.reset();
+  room_.reset();
+  read_only_.clear();
+}
+
+bool FaultyFileSystem::ReadOnly(std::string_view path) {
+  if (read_only_.empty()) return false;
+  std::string resolved = inner_.Resolve(path);
+  size_t slash = resolved.find_last_of('/');
+  std::string folder = slash == 0 ? "/" : resolved.substr(0, slash);
+  if (read_only_.count(folder) == 0) return false;
+  ++failures_;
+  SetPendingError(EROFS);
+  return true;
 }
 
 bool FaultyFileSystem::ShouldFail(FsOp op) {
@@ -14,6 +50,7 @@ bool FaultyFileSystem::ShouldFail(FsOp op) {
   bool fail = always_[index] || failing_[index].count(n) > 0;
   if (op != FsOp::kStat) {
     ++total_;
+    if (total_ == kill_at_) std::raise(SIGKILL);
     fail = fail || failing_any_.count(total_) > 0;
   }
   if (fail) {
@@ -36,23 +73,39 @@ std::vector<DirEntry> FaultyFileSystem::List(std::string_view folder) {
 }
 
 bool FaultyFileSystem::CopyFile(std::string_view from, std::string_view to, bool replace) {
-  return ShouldFail(FsOp::kCopyFile) ? false : Pass(inner_.CopyFile(from, to, replace));
+  if (ShouldFail(FsOp::kCopyFile) || ReadOnly(to)) return false;
+  if (room_ && (replace || !inner_.Exists(to))) {
+    uint64_t size = inner_.Stat(from).size;
+    if (size > *room_) {
+      inner_.WriteFile(to, "", /*atomic=*/false);
+      inner_.TakePendingError();
+      SetPendingError(ENOSPC);
+      ++failures_;
+      return false;
+    }
+    *room_ -= size;
+  }
+  return Pass(inner_.CopyFile(from, to, replace));
 }
 
 bool FaultyFileSystem::MoveFile(std::string_view from, std::string_view to) {
-  return ShouldFail(FsOp::kMoveFile) ? false : Pass(inner_.MoveFile(from, to));
+  if (ShouldFail(FsOp::kMoveFile) || ReadOnly(from) || ReadOnly(to)) return false;
+  return Pass(inner_.MoveFile(from, to));
 }
 
 bool FaultyFileSystem::DeleteFile(std::string_view path) {
-  return ShouldFail(FsOp::kDeleteFile) ? false : Pass(inner_.DeleteFile(path));
+  if (ShouldFail(FsOp::kDeleteFile) || ReadOnly(path)) return false;
+  return Pass(inner_.DeleteFile(path));
 }
 
 bool FaultyFileSystem::MakeDir(std::string_view path) {
-  return ShouldFail(FsOp::kMakeDir) ? false : Pass(inner_.MakeDir(path));
+  if (ShouldFail(FsOp::kMakeDir) || ReadOnly(path)) return false;
+  return Pass(inner_.MakeDir(path));
 }
 
 bool FaultyFileSystem::RemoveDir(std::string_view path) {
-  return ShouldFail(FsOp::kRemoveDir) ? false : Pass(inner_.RemoveDir(path));
+  if (ShouldFail(FsOp::kRemoveDir) || ReadOnly(path)) return false;
+  return Pass(inner_.RemoveDir(path));
 }
 
 std::optional<std::string> FaultyFileSystem::ReadFile(std::string_view path) {
@@ -66,16 +119,31 @@ std::optional<std::string> FaultyFileSystem::ReadFileHead(std::string_view path,
 }
 
 bool FaultyFileSystem::WriteFile(std::string_view path, std::string_view bytes, bool atomic) {
-  return ShouldFail(FsOp::kWriteFile) ? false : Pass(inner_.WriteFile(path, bytes, atomic));
+  if (ShouldFail(FsOp::kWriteFile) || ReadOnly(path)) return false;
+  return Pass(inner_.WriteFile(path, bytes, atomic));
 }
 
 bool FaultyFileSystem::AppendFile(std::string_view path, std::string_view bytes) {
-  return ShouldFail(FsOp::kAppendFile) ? false : Pass(inner_.AppendFile(path, bytes));
+  if (ShouldFail(FsOp::kAppendFile) || ReadOnly(path)) return false;
+  return Pass(inner_.AppendFile(path, bytes));
 }
 
 std::unique_ptr<OutputFile> FaultyFileSystem::OpenOutput(std::string_view path, bool append) {
-  if (ShouldFail(FsOp::kOpenOutput)) return nullptr;
+  if (ShouldFail(FsOp::kOpenOutput) || ReadOnly(path)) return nullptr;
   return Pass(inner_.OpenOutput(path, append));
+}
+
+std::optional<uint64_t> FaultyFileSystem::FreeBytes(std::string_view path) {
+  if (free_bytes_) return free_bytes_;
+  return Pass(inner_.FreeBytes(path));
+}
+
+bool FaultyFileSystem::CanWriteIn(std::string_view folder) {
+  if (!read_only_.empty() && read_only_.count(inner_.Resolve(folder)) > 0) {
+    SetPendingError(EROFS);
+    return false;
+  }
+  return Pass(inner_.CanWriteIn(folder));
 }
 
 }  // namespace kovra

@@ -4,11 +4,22 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/file_system.h"
 
 namespace kovra {
+
+/// How the child process of RunInChild ended.
+enum class ChildEnd { kFinished, kKilled, kFailed };
+
+/// Runs `work` in a child process (a fork of this one) and waits for it: kKilled when it was
+/// killed by SIGKILL (see FaultyFileSystem::KillAtOperation), kFinished when `work` returned,
+/// kFailed for any other end. The child leaves without running destructors or flushing.
+ChildEnd RunInChild(const std::function<void()>& work);
 
 class FaultyFileSystem : public FileSystem {
  public:
@@ -21,6 +32,18 @@ class FaultyFileSystem : public FileSystem {
   void FailNthOperation(int n) { failing_any_.insert(total_ + n); }
   /// Fails every call of one operation from now on (until Reset).
   void FailAlways(FsOp op) { always_[static_cast<size_t>(op)] = true; }
+  /// Kills the process (SIGKILL, as a power cut or the task manager would) at the start of
+  /// the n-th counted operation from now, before it reaches the disk.
+  void KillAtOperation(int n) { kill_at_ = total_ + n; }
+  /// What FreeBytes reports from now on (nothing: what the disk says).
+  void SetFreeBytes(std::optional<uint64_t> bytes) { free_bytes_ = bytes; }
+  /// Lets copies put at most this many more bytes on the disk (nothing: no limit). A copy
+  /// that does not fit leaves an empty target and fails with ENOSPC, as a full disk does.
+  void LimitRoom(std::optional<uint64_t> bytes) { room_ = bytes; }
+  /// Makes a folder read-only: entries in it cannot be made, renamed or removed, nor files in
+  /// it written (EROFS). The folder's subfolders are not affected.
+  void MakeReadOnly(std::string_view folder) { read_only_.insert(inner_.Resolve(folder)); }
+  /// Ends every failure, limit and read-only folder set so far.
   void Reset();
   int count(FsOp op) const { return counts_[static_cast<size_t>(op)]; }
   /// Number of counted operations so far (see FailNthOperation).
@@ -42,10 +65,14 @@ class FaultyFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+  std::optional<uint64_t> FreeBytes(std::string_view path) override;
+  bool CanWriteIn(std::string_view folder) override;
 
  private:
   /// Counts the call and tells whether it is to fail (setting the pending error if so).
   bool ShouldFail(FsOp op);
+  /// True (with EROFS pending) when the entry lies in a read-only folder.
+  bool ReadOnly(std::string_view path);
   /// Carries the inner object's pending error over to this one.
   template <typename T>
   T Pass(T result) {
@@ -60,6 +87,10 @@ class FaultyFileSystem : public FileSystem {
   std::set<int> failing_any_;
   int total_ = 0;
   int failures_ = 0;
+  int kill_at_ = 0;
+  std::optional<uint64_t> free_bytes_;
+  std::optional<uint64_t> room_;
+  std::set<std::string> read_only_;
 };
 
 }  // namespace kovra

@@ -1,8 +1,14 @@
 #include "platform/file_system.h"
 
+#include <cstring>
+
 #include "platform/path.h"
 
 namespace kovra {
+
+std::string ErrorText(int code) {
+  return code == 0 ? "unknown error" : std::strerror(code);
+}
 
 bool FileSystem::FileExists(std::string_view path) {
   EntryKind kind = Stat(path).kind;

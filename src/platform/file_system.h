@@ -30,6 +30,9 @@ struct DirEntry {
   bool IsFolder() const { return kind == EntryKind::kFolder; }
 };
 
+/// The system's words for an error code (an errno value), e.g. "No space left on device".
+std::string ErrorText(int code);
+
 /// The file operations that the rest of Kovra may use, named after what they do.
 enum class FsOp {
   kStat,
@@ -99,6 +102,12 @@ class FileSystem {
   virtual bool AppendFile(std::string_view path, std::string_view bytes) = 0;
   /// Opens a file for buffered writing (truncating it, or appending), or nothing on failure.
   virtual std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) = 0;
+  /// The bytes that an unprivileged writer may still put on the disk holding the path, or
+  /// nothing when the system cannot tell.
+  virtual std::optional<uint64_t> FreeBytes(std::string_view path) = 0;
+  /// True when entries can be made and removed in the folder (false on a read-only disk or
+  /// without the permission). Sets the pending error when false.
+  virtual bool CanWriteIn(std::string_view folder) = 0;
 
   /// Returns the code of the last recorded failure (an errno value) and clears it.
   int TakePendingError() {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -559,6 +560,13 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
     return Fail(code ? code : EIO);
   }
   if (!existed) NoteAdded(target);
+  // The rename lives in the folder: until the folder is synced a crash may bring back the
+  // old content, or no file at all.
+  int folder = ::open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
   return true;
 }
 
@@ -590,6 +598,23 @@ std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, b
   }
   if (!existed) NoteAdded(target);
   return std::make_unique<PosixOutputFile>(fd);
+}
+
+std::optional<uint64_t> PosixFileSystem::FreeBytes(std::string_view path) {
+  struct statvfs st {};
+  if (::statvfs(Resolve(path).c_str(), &st) != 0) {
+    Fail(errno);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+bool PosixFileSystem::CanWriteIn(std::string_view folder) {
+  // AT_EACCESS: the rights this process writes with. A read-only mount says EROFS even to root.
+  if (::faccessat(AT_FDCWD, Resolve(folder).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return Fail(errno);
+  }
+  return true;
 }
 
 }  // namespace kovra

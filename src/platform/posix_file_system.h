@@ -34,6 +34,8 @@ class PosixFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+  std::optional<uint64_t> FreeBytes(std::string_view path) override;
+  bool CanWriteIn(std::string_view folder) override;
 
   /// How CopyFile moves bytes: which ways it may try (tests force each one) and what it did.
   ByteCopier& copier() { return copier_; }

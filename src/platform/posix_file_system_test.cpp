@@ -350,5 +350,37 @@ TEST_F(RememberedFolders, KovrasOwnChangesAreSeenToo) {
   EXPECT_EQ(fs.Resolve("game\\OBJ\\sub\\a.bin"), dir / "Game/obj/sub/a.bin");
 }
 
+TEST(PosixFileSystemRoom, TellsTheFreeSpaceAndWhetherAFolderCanBeWritten) {
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+  WriteDiskFile(dir / "Game/x", "x");
+  std::optional<uint64_t> free = fs.FreeBytes("game");
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_TRUE(fs.CanWriteIn("GAME"));
+  EXPECT_EQ(fs.TakePendingError(), 0);
+  EXPECT_FALSE(fs.CanWriteIn("missing"));
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+  EXPECT_FALSE(fs.FreeBytes("missing\\deeper").has_value());
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+// A folder made a moment ago by another program: listing it must not stop later look-ups
+// of its entries in other letter case.
+TEST(PosixFileSystemLookUp, AFreshFolderListedFirstIsStillSearchedWithoutRegardToCase) {
+  testing::TempDir dir;
+  WriteDiskFile(dir / "Mods/Rival/MOD/OBJ/Obj0.bin", "rival");
+  PosixFileSystem fs{dir.path()};
+  EXPECT_EQ(fs.List("mods\\rival\\MOD\\obj").size(), 1u);
+  EXPECT_EQ(fs.Resolve("mods\\rival\\MOD\\obj\\obj0.bin"), dir / "Mods/Rival/MOD/OBJ/Obj0.bin");
+  EXPECT_TRUE(fs.FileExists("mods\\rival\\MOD\\obj\\obj0.bin"));
+}
+
 }  // namespace
 }  // namespace kovra

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include "platform/path.h"
+
 namespace kovra {
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -35,6 +37,25 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 bool WriteLinesAtomic(FileSystem& fs, std::string_view path,
                       const std::vector<std::string>& lines) {
   return fs.WriteFile(path, JoinLines(lines), /*atomic=*/true);
+}
+
+int RemoveAtomicWriteLeftovers(FileSystem& fs, std::string_view folder) {
+  // The pattern of the temporary names that PosixFileSystem::WriteFile makes (mkstemp's six
+  // characters at the end).
+  constexpr std::string_view kMarker = ".kovra-";
+  constexpr size_t kRandom = 6;
+  int removed = 0;
+  for (const DirEntry& entry : fs.List(folder)) {
+    const std::string& name = entry.name;
+    if (entry.kind != EntryKind::kFile || name.size() < 2 + kMarker.size() + kRandom ||
+        name.front() != '.' ||
+        name.compare(name.size() - kRandom - kMarker.size(), kMarker.size(), kMarker) != 0) {
+      continue;
+    }
+    if (fs.DeleteFile(JoinPath(folder, name))) ++removed;
+  }
+  fs.TakePendingError();
+  return removed;
 }
 
 std::string TrimRight(std::string_view text) {

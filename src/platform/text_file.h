@@ -26,6 +26,10 @@ std::string JoinLines(const std::vector<std::string>& lines);
 /// Writes the lines (CR LF) as the whole file, replacing it atomically.
 bool WriteLinesAtomic(FileSystem& fs, std::string_view path, const std::vector<std::string>& lines);
 
+/// Deletes the temporary files that atomic writes interrupted by a crash left in the folder
+/// (".NAME.kovra-XXXXXX"). Returns how many were deleted.
+int RemoveAtomicWriteLeftovers(FileSystem& fs, std::string_view folder);
+
 /// The first 255 bytes of a line.
 inline std::string Cut255(std::string_view line) {
   return std::string(line.substr(0, std::min(line.size(), kMaxEntry)));

@@ -2,6 +2,7 @@
 
 #include "import/import_staging.h"
 #include "platform/names.h"
+#include "platform/text_file.h"
 
 namespace kovra {
 
@@ -22,6 +23,9 @@ StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, I
   ctx.fs.ChangeDir(ctx.folders.program);
   ctx.fs.MakeDir("..\\current");
   ctx.fs.TakePendingError();
+  // Records whose rewrite a crash cut short left their temporary files behind.
+  RemoveAtomicWriteLeftovers(ctx.fs, ".");
+  RemoveAtomicWriteLeftovers(ctx.fs, "..");
 
   if (steps.load_rar_module && !steps.load_rar_module()) {
     ctx.boxes.ShowMessage(NotifyKind::kWarning, "Can't load UnRar.dll!");

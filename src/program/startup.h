@@ -30,9 +30,10 @@ struct StartupSteps {
 enum class StartupResult { kShowMainWindow, kQuit };
 
 /// Runs start-up in the file system's current directory (the start folder): the setup test,
-/// the folders, "..\current", the rar module, the command-line archive, kovra.ini, the
-/// first-run preparation, the catalogue, the savegame sets and the inventory. `arguments`
-/// are the command-line arguments after the program name (only the first counts).
+/// the folders, "..\current", the temporary files of interrupted record writes, the rar module, the
+/// command-line archive, kovra.ini, the first-run preparation, the catalogue, the savegame sets and
+/// the inventory. `arguments` are the command-line arguments after the program name (only the first
+/// counts).
 StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, Inventory& inventory,
                                const StartupSteps& steps, const std::string& executable_folder,
                                const std::vector<std::string>& arguments);

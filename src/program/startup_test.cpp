@@ -59,6 +59,18 @@ TEST_F(StartupTest, RemovesWhatAnInterruptedImportLeftBeforeTheModsAreListed) {
             "The import of half did not finish last time; what it had unpacked was removed.");
 }
 
+TEST_F(StartupTest, RemovesWhatInterruptedRecordWritesLeftBehind) {
+  const char* leftovers[] = {"KOVRA/.activemod.dta.kovra-a1B2c3", "KOVRA/.set.dta.kovra-XXXXXX",
+                             ".user.cfg.kovra-Zz9900"};
+  const char* kept[] = {"KOVRA/activemod.dta", "KOVRA/.hidden", "KOVRA/.a.kovra-toolong",
+                        "KOVRA/MODS/.x.kovra-a1B2c3"};
+  for (const char* path : leftovers) WriteDiskFile(InGame(path), "half");
+  for (const char* path : kept) WriteDiskFile(InGame(path), "keep");
+  ASSERT_EQ(Run(), StartupResult::kShowMainWindow);
+  for (const char* path : leftovers) EXPECT_FALSE(std::filesystem::exists(InGame(path))) << path;
+  for (const char* path : kept) EXPECT_TRUE(std::filesystem::exists(InGame(path))) << path;
+}
+
 TEST_F(StartupTest, PreparesTheGameOnlyWithoutTheInstalledMarker) {
   WriteDiskFile(InProgram("kovra.ini"), ";only the comment\r\n");
   ASSERT_EQ(Run(), StartupResult::kShowMainWindow);

@@ -3,6 +3,7 @@
 #include "platform/path.h"
 #include "platform/text_file.h"
 #include "saves/set_name.h"
+#include "saves/switch_record.h"
 
 namespace kovra {
 
@@ -14,12 +15,31 @@ std::string SetFolder(std::string_view name) {
   return JoinPath(kSavesFolder, name);
 }
 
+namespace {
+
+bool IsEmptyFolder(FileSystem& fs, const std::string& path) {
+  return fs.DirExists(path) && fs.List(path).empty() && fs.TakePendingError() == 0;
+}
+
+}  // namespace
+
 SlotMoves MoveSaveFolders(FileSystem& fs, std::string_view from, std::string_view to) {
   SlotMoves result;
   for (const std::string& slot : kSaveSlots) {
     std::string source = JoinPath(from, slot);
     if (!fs.Exists(source)) continue;
-    if (fs.MoveFile(source, JoinPath(to, slot))) {
+    std::string target = JoinPath(to, slot);
+    // An empty slot folder holds no savegame: it never stands in the way of one that does.
+    if (fs.Exists(target)) {
+      if (IsEmptyFolder(fs, target)) {
+        fs.RemoveDir(target);
+      } else if (IsEmptyFolder(fs, source)) {
+        fs.RemoveDir(source);
+        fs.TakePendingError();
+        continue;
+      }
+    }
+    if (fs.MoveFile(source, target)) {
       result.moved.push_back(slot);
     } else {
       result.failed.push_back(slot);
@@ -62,9 +82,30 @@ bool WriteSetFile(FileSystem& fs, const std::string& name) {
 void SaveSets::ReSetSaveSetBox() {
   ctx_.log.LogCall("ReSetSaveSetBox");
   ready_ = false;
+  FinishUnfinishedSwitch();
   current_ = ReadSetFile(ctx_.fs);
   ShowBox();
   ready_ = true;
+}
+
+void SaveSets::FinishUnfinishedSwitch() {
+  FileSystem& fs = ctx_.fs;
+  std::optional<SwitchRecord> record = ReadSwitchRecord(fs);
+  if (!record) {
+    if (fs.Exists(kSwitchFile)) {
+      ctx_.log.LogScreen(std::string("Unexpected: ") + kSwitchFile + " is damaged - removed.");
+      RemoveSwitchRecord(fs);
+    }
+    return;
+  }
+  ctx_.log.LogScreen("Finishing the switch to savegameset \"" + record->to +
+                     "\" that was interrupted.");
+  // Once set.dta names the new set, the set that was in use has left the game folder: what
+  // is there now belongs to the new set.
+  bool parked = ReadSetFile(fs) == record->to;
+  current_ = parked ? record->to : record->from;
+  Switch(*record, /*park=*/!parked);
+  RemoveSwitchRecord(fs);
 }
 
 void SaveSets::ShowBox() {
@@ -146,18 +187,38 @@ bool SaveSets::SwitchTo(const std::string& name) {
     ReportFailedSwitch(name, "the name is not a folder of the set store.", {});
     return false;
   }
-  if (name == current_) {  // already in use: nothing to move
+  FinishUnfinishedSwitch();
+  if (name == current_) {
+    // Already in use: only slots of the set still parked (after an interrupted switch) move.
+    SlotMoves in = MoveSaveFolders(ctx_.fs, SetFolder(name), kGameFolder);
+    for (const std::string& slot : in.failed) {
+      ctx_.log.LogScreen("Unexpected: \"" + JoinPath(SetFolder(name), slot) +
+                         "\" could not be moved into the game folder.");
+    }
     MakeCurrentSlot();
-    return true;
+    return in.failed.empty();
   }
+  SwitchRecord record{OutgoingSet(), name};
+  if (!WriteSwitchRecord(ctx_.fs, record)) {
+    ReportFailedSwitch(name, std::string("\"") + kSwitchFile + "\" could not be written.", {});
+    return false;
+  }
+  bool done = Switch(record, /*park=*/true);
+  RemoveSwitchRecord(ctx_.fs);
+  return done;
+}
+
+bool SaveSets::Switch(const SwitchRecord& record, bool park) {
   FileSystem& fs = ctx_.fs;
+  const std::string& name = record.to;
   const std::string previous = current_;
-  const std::string parked = SetFolder(OutgoingSet());
+  const std::string parked = SetFolder(record.from);
   fs.MakeDirs(parked);
   fs.TakePendingError();
 
   // Park the set in use first, so that set.dta never names a set whose slots are not in place.
-  SlotMoves out = MoveSaveFolders(fs, kGameFolder, parked);
+  SlotMoves out;
+  if (park) out = MoveSaveFolders(fs, kGameFolder, parked);
   if (!out.failed.empty()) {
     std::vector<std::string> stuck = MoveBack(out.moved, parked, kGameFolder);
     ReportFailedSwitch(name,
@@ -167,7 +228,7 @@ bool SaveSets::SwitchTo(const std::string& name) {
     MakeCurrentSlot();
     return false;
   }
-  if (!WriteSetFile(fs, name)) {
+  if (ReadSetFile(fs) != name && !WriteSetFile(fs, name)) {
     std::vector<std::string> stuck = MoveBack(out.moved, parked, kGameFolder);
     ReportFailedSwitch(name, std::string("\"") + kSetFile + "\" could not be written.", stuck);
     MakeCurrentSlot();
@@ -179,9 +240,10 @@ bool SaveSets::SwitchTo(const std::string& name) {
   if (!in.failed.empty()) {
     // Undo in reverse order. The set in use goes back only when the new set's folders are all
     // back in their own folder, so that set.dta never names a set while another one's slots
-    // lie in the game folder.
+    // lie in the game folder. A switch being finished after a crash has no way back: what
+    // came in before the crash is not in `in`.
     std::vector<std::string> stuck = MoveBack(in.moved, kGameFolder, SetFolder(name));
-    if (stuck.empty() && WriteSetFile(fs, previous)) {
+    if (park && stuck.empty() && WriteSetFile(fs, previous)) {
       current_ = previous;
       stuck = MoveBack(out.moved, parked, kGameFolder);
     } else {

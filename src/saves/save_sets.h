@@ -10,6 +10,7 @@
 
 #include "kernel/context.h"
 #include "platform/file_system.h"
+#include "saves/switch_record.h"
 
 namespace kovra {
 
@@ -34,7 +35,9 @@ struct SlotMoves {
 };
 
 /// For each of the 16 slots in order, renames from\slot to to\slot, once. A slot missing at
-/// the source is skipped; an existing target is never replaced (the source then stays).
+/// the source is skipped; an existing target is never replaced (the source then stays),
+/// except that an empty slot folder never blocks: an empty target is removed first, and an
+/// empty source beside a target that holds something is removed instead of moved.
 SlotMoves MoveSaveFolders(FileSystem& fs, std::string_view from, std::string_view to);
 
 /// True when any of the 16 slot names exists in the folder (as a folder, file or link).
@@ -67,8 +70,8 @@ class SaveSets {
   /// The box that ReSetSaveSetBox fills (may be null: nothing is shown then).
   void set_view(SetBoxView* view) { view_ = view; }
 
-  /// Reads set.dta into CurrentSaveSet and refills the box with the sets, selecting the set in
-  /// use (none when there is no such set). Never switches sets.
+  /// Finishes a switch that was cut short, reads set.dta into CurrentSaveSet and refills the
+  /// box with the sets, selecting the set in use (none when there is no such set).
   void ReSetSaveSetBox();
 
   /// The user picked a set in the box: switches to it unless the box is being filled.
@@ -77,8 +80,10 @@ class SaveSets {
   /// Makes `name` the set in use: parks the game's slot folders in the folder of the set in use
   /// (made when missing), records the name in set.dta and brings the set's slot folders into
   /// the game folder. All or nothing: when a folder cannot be moved, or set.dta cannot be
-  /// written, what was moved goes back, the user is told, and the set in use stays. The game's
-  /// "current" folder exists afterwards. True when the switch was made.
+  /// written, what was moved goes back, the user is told, and the set in use stays. A record
+  /// written before the first move lets a switch cut short by a crash be finished (first thing
+  /// here, and at start-up). Choosing the set in use brings in its slots still parked. The
+  /// game's "current" folder exists afterwards. True when the switch was made.
   bool SwitchTo(const std::string& name);
 
   /// The name of the set in use, as last read from or written to set.dta.
@@ -89,6 +94,11 @@ class SaveSets {
   void set_box_ready(bool ready) { ready_ = ready; }
 
  private:
+  /// Finishes the switch that setswitch.dta records, if any, and removes the record.
+  void FinishUnfinishedSwitch();
+  /// Parks the game's slots (unless `park` is false: they are parked already) in record.from,
+  /// records record.to in set.dta and brings its slots in, undoing what it can on failure.
+  bool Switch(const SwitchRecord& record, bool park);
   /// Where the game's slots go when the set in use is parked.
   std::string OutgoingSet();
   /// Fills the box from the store and CurrentSaveSet, without reading set.dta.

@@ -99,8 +99,8 @@ TEST_F(WineGameTest, AfterASetSwitchTheGameSeesTheOtherSetsSavegames) {
   EXPECT_TRUE(SawNothingStartingWith(report, "slot save_5"));
 }
 
-// Disabled until the engine puts back the copy of a mod that is still active.
-TEST_F(WineGameTest, DISABLED_TwoModsShareAFileAndTheGameSeesTheOtherCopyAfterOneGoes) {
+// Whichever goes first, the game then reads the copy of the mod still active.
+TEST_F(WineGameTest, TwoModsShareAFileAndTheGameSeesTheOtherCopyAfterOneGoes) {
   PrepareGameWithKovra();
   fixture::MakeMod(program(), "First", {{"OBJ/Obj0.bin", "obj 0 from First\n"}});
   fixture::MakeMod(program(), "Second", {{"obj/OBJ0.BIN", "obj 0 from Second\n"}});

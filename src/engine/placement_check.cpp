@@ -1,0 +1,91 @@
+#include "engine/placement_check.h"
+
+#include <unordered_map>
+
+#include "engine/game_paths.h"
+#include "platform/path.h"
+
+namespace kovra {
+namespace {
+
+constexpr uint64_t kBlock = 4096;
+constexpr uint64_t kMargin = 1 << 20;
+constexpr uint64_t kMiB = 1 << 20;
+
+// "N MB", or "N KB" below a megabyte; `up` rounds up (what is needed), else down (what is free).
+std::string Amount(uint64_t bytes, bool up) {
+  constexpr uint64_t kKiB = 1 << 10;
+  uint64_t unit = bytes < kMiB ? kKiB : kMiB;
+  uint64_t count = up ? (bytes + unit - 1) / unit : bytes / unit;
+  return std::to_string(count) + (unit == kMiB ? " MB" : " KB");
+}
+
+bool IsPlaced(std::string_view file, std::string_view program_folder) {
+  return IsSafeRelativePath(file) && !ReachesProgramFolder(file, program_folder);
+}
+
+}  // namespace
+
+uint64_t BytesNeeded(FileSystem& fs, const ModRecord& record, std::string_view program_folder) {
+  const std::string source_root = PayloadFolder(record.name);
+  // One listing per folder of the mod tells the sizes, names folded as look-ups fold them.
+  std::unordered_map<std::string, std::unordered_map<std::string, uint64_t>> sizes_by_folder;
+  uint64_t needed = kMargin;
+  for (const std::string& file : record.files) {
+    if (!IsPlaced(file, program_folder)) continue;
+    const std::string folder = ParentPath(file);
+    auto [sizes, fresh] = sizes_by_folder.try_emplace(FoldCase(folder));
+    if (fresh) {
+      for (const DirEntry& entry : fs.List(source_root + folder)) {
+        sizes->second.emplace(FoldCase(entry.name), entry.size);
+      }
+    }
+    auto found = sizes->second.find(FoldCase(BaseName(file)));
+    uint64_t size = found == sizes->second.end() ? 0 : found->second;
+    needed += (size + kBlock - 1) / kBlock * kBlock;
+  }
+  fs.TakePendingError();
+  return needed;
+}
+
+std::vector<std::string> FoldersWritten(FileSystem& fs, const ModRecord& record,
+                                        std::string_view program_folder) {
+  std::unordered_map<std::string, bool> exists;  // by folder relative to the game, folded
+  std::vector<std::string> folders;
+  for (const std::string& file : record.files) {
+    if (!IsPlaced(file, program_folder)) continue;
+    std::string folder = ParentPath(file);
+    while (!folder.empty()) {
+      auto [known, fresh] = exists.try_emplace(FoldCase(folder), false);
+      if (fresh) {
+        known->second = fs.DirExists(GameTarget(folder));
+        if (known->second) folders.push_back(folder);
+      }
+      if (known->second) break;
+      folder = ParentPath(folder);
+    }
+    if (folder.empty() && exists.try_emplace("", true).second) folders.push_back("");
+  }
+  fs.TakePendingError();
+  return folders;
+}
+
+std::optional<std::string> WhyNotPlaceable(FileSystem& fs, const ModRecord& record,
+                                           std::string_view program_folder) {
+  const uint64_t needed = BytesNeeded(fs, record, program_folder);
+  if (std::optional<uint64_t> free = fs.FreeBytes(kGameRoot); free && *free < needed) {
+    return "its files need " + Amount(needed, /*up=*/true) + " on the game's disk, and only " +
+           Amount(*free, /*up=*/false) + " are free.";
+  }
+  fs.TakePendingError();
+  for (const std::string& folder : FoldersWritten(fs, record, program_folder)) {
+    if (!fs.CanWriteIn(folder.empty() ? std::string(kGameRoot) : GameTarget(folder))) {
+      std::string name =
+          folder.empty() ? "the game folder" : "the game's folder \"" + folder + "\"";
+      return name + " can't be written to (" + ErrorText(fs.TakePendingError()) + ").";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace kovra
