@@ -196,6 +196,10 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
 }
 
 std::string PosixFileSystem::Resolve(std::string_view path) {
+  return Resolve(path, nullptr);
+}
+
+std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   just_validated_.clear();
   std::string exact = Normalize(path);
   // A folder already listed, or a folder path already resolved, answers for its entries with
@@ -209,7 +213,11 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
         std::string leaf = Leaf(exact);
         if (listing->names.count(leaf)) return ChildPath(folder, leaf);
         auto match = listing->folded.find(FoldCase(leaf));
-        return ChildPath(folder, match == listing->folded.end() ? leaf : match->second.front());
+        if (match == listing->folded.end()) {
+          if (absent) *absent = true;
+          return ChildPath(folder, leaf);
+        }
+        return ChildPath(folder, match->second.front());
       }
     }
   }
@@ -328,7 +336,10 @@ bool PosixFileSystem::ChangeDir(std::string_view path) {
 }
 
 EntryInfo PosixFileSystem::Stat(std::string_view path) {
-  std::string target = Resolve(path);
+  // A name that a folder's checked listing does not hold needs no second look.
+  bool absent = false;
+  std::string target = Resolve(path, &absent);
+  if (absent) return {};
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) return {};
   return {KindOf(st.st_mode), static_cast<uint64_t>(st.st_size)};
