@@ -155,14 +155,23 @@ bool PosixFileSystem::Fail(int code) {
 }
 
 std::string PosixFileSystem::Normalize(std::string_view path) const {
+  // Every path of every operation passes here: built in one string, without a string for
+  // each part.
   std::string out = IsAbsolutePath(path) ? "/" : cwd_;
-  for (const std::string& part : SplitPath(path)) {
-    if (part == ".") continue;
+  out.reserve(out.size() + path.size() + 1);
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsSeparator(path[i])) continue;
+    std::string_view part = path.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
     if (part == "..") {
-      out = Parent(out);
+      size_t cut = out.find_last_of('/');
+      out.resize(cut == 0 || cut == std::string::npos ? 1 : cut);
       continue;
     }
-    out = ChildPath(out, part);
+    if (out.back() != '/') out += '/';
+    out += part;
   }
   return out;
 }
