@@ -156,14 +156,23 @@ bool PosixFileSystem::Fail(int code) {
 }
 
 std::string PosixFileSystem::Normalize(std::string_view path) const {
+  // Every path of every operation passes here: built in one string, without a string for
+  // each part.
   std::string out = IsAbsolutePath(path) ? "/" : cwd_;
-  for (const std::string& part : SplitPath(path)) {
-    if (part == ".") continue;
+  out.reserve(out.size() + path.size() + 1);
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsSeparator(path[i])) continue;
+    std::string_view part = path.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
     if (part == "..") {
-      out = Parent(out);
+      size_t cut = out.find_last_of('/');
+      out.resize(cut == 0 || cut == std::string::npos ? 1 : cut);
       continue;
     }
-    out = ChildPath(out, part);
+    if (out.back() != '/') out += '/';
+    out += part;
   }
   return out;
 }
@@ -197,6 +206,10 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
 }
 
 std::string PosixFileSystem::Resolve(std::string_view path) {
+  return Resolve(path, nullptr);
+}
+
+std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   just_validated_.clear();
   std::string exact = Normalize(path);
   // A folder already listed, or a folder path already resolved, answers for its entries with
@@ -210,7 +223,11 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
         std::string leaf = Leaf(exact);
         if (listing->names.count(leaf)) return ChildPath(folder, leaf);
         auto match = listing->folded.find(FoldCase(leaf));
-        return ChildPath(folder, match == listing->folded.end() ? leaf : match->second.front());
+        if (match == listing->folded.end()) {
+          if (absent) *absent = true;
+          return ChildPath(folder, leaf);
+        }
+        return ChildPath(folder, match->second.front());
       }
     }
   }
@@ -329,7 +346,10 @@ bool PosixFileSystem::ChangeDir(std::string_view path) {
 }
 
 EntryInfo PosixFileSystem::Stat(std::string_view path) {
-  std::string target = Resolve(path);
+  // A name that a folder's checked listing does not hold needs no second look.
+  bool absent = false;
+  std::string target = Resolve(path, &absent);
+  if (absent) return {};
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) return {};
   return {KindOf(st.st_mode), static_cast<uint64_t>(st.st_size)};

@@ -70,6 +70,9 @@ class PosixFileSystem : public FileSystem {
   };
 
   std::string Normalize(std::string_view path) const;
+  /// Resolve, also telling (through `absent`, when given) that a checked listing of the
+  /// path's folder holds no entry of its name in any letter case.
+  std::string Resolve(std::string_view path, bool* absent);
   Listing* GetListing(const std::string& folder);
   /// The on-disk folder that a remembered folder path resolves to, or "" when it is not
   /// remembered or no longer holds.
