@@ -104,12 +104,14 @@ void Engine::CopyFilesIn(ModRecord& record) {
   std::vector<std::string> placed;
   placed.reserve(record.files.size());
   for (const std::string& file : record.files) {
+    // A failed file left the game as it was (a failed copy leaves nothing behind, a backup
+    // just made went back): only what was placed is taken out again.
     std::optional<CopyFailure> failure = ActivateFile(record, source_root, file);
-    placed.push_back(file);
     if (failure) {
       RollBack(record, placed, *failure);
       return;
     }
+    placed.push_back(file);
     progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
     ctx_.pump.ProcessEvents();
   }
@@ -125,7 +127,9 @@ void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
   std::vector<std::string> unrestored = TakeFilesOut(record, placed);
   RecordInactive(record);
   std::string text = "Can not activate the mod \"" + CaptionOf(record) + "\":\r\"" + failure.file +
-                     "\" could not be copied into the game folder: " + reason + ".\r";
+                     (failure.backing_up ? "\" could not be kept as a backup in the game folder: "
+                                         : "\" could not be copied into the game folder: ") +
+                     reason + ".\r";
   text += unrestored.empty() ? "The files it had put into the game were taken out again."
                              : "These files could not be put back:" + BoxLines(unrestored);
   ctx_.boxes.ShowMessage(NotifyKind::kError, text);
@@ -146,17 +150,13 @@ std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
   const std::string target = GameTarget(file);
   // Most of a mod's files are new to the game: for them a copy that never replaces is tried
   // straight away, and the target is looked at only when that fails because something is
-  // there (or a folder or the source is missing). After any other failure (a full disk, say)
-  // what the copy left behind is the mod's and must not be taken for the game's file. The
-  // game's own files are surely there and take the careful way at once.
+  // there (or a folder or the source is missing). Any other failure (a full disk, an
+  // unreadable source) left the target as it was. The game's own files are surely there and
+  // take the careful way at once.
   if (!inventory_.FileIsOriginal(file)) {
     if (ctx_.fs.CopyFile(source, target, /*replace=*/false)) return std::nullopt;
     int error = ctx_.fs.TakePendingError();
-    if (error != EEXIST && error != ENOENT) {
-      if (ctx_.fs.FileExists(target)) ctx_.fs.DeleteFile(target);
-      ctx_.fs.TakePendingError();
-      return CopyFailure{file, target, error};
-    }
+    if (error != EEXIST && error != ENOENT) return CopyFailure{file, target, error};
   }
   return PlaceFile(record, source, target, file);
 }
@@ -185,21 +185,20 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
     } else if (fs.MoveFile(target, candidate)) {
       ctx_.log.LogFile("MakingBackup: " + backup);
       on_disk_backup = candidate;
-    } else if (fs.TakePendingError() == EEXIST && fs.FileExists(candidate)) {
+    } else if (int error = fs.TakePendingError(); error == EEXIST && fs.FileExists(candidate)) {
       replace = true;  // the backup keeps the older file; this replaces an earlier mod's copy
     } else {
-      // Copying now would destroy the only copy of the file that is there.
+      // Copying now would destroy the only copy of the file that is there, and skipping it
+      // would let a later deactivation take the file for the mod's: the activation is undone.
       fs.TakePendingError();
-      ctx_.log.LogFile("Unexpected: can't make the backup of " + target +
-                       " - the file stays and the mod's copy is skipped.");
-      return std::nullopt;
+      ctx_.log.LogFile("Unexpected: can't make the backup of " + target + ".");
+      return CopyFailure{file, target, error != 0 ? error : EIO, /*backing_up=*/true};
     }
   }
   if (fs.CopyFile(source, target, replace)) return std::nullopt;
   CopyFailure failure{file, target, fs.TakePendingError()};
-  // A copy that may have begun leaves a partial file, which goes; a copy refused because a
-  // file is there (one that the look before did not see) left that file alone.
-  if ((replace || failure.error != EEXIST) && fs.FileExists(target)) fs.DeleteFile(target);
+  // The failed copy left the target as it was: empty where the backup was just made, which
+  // goes back; an earlier copy that was to be replaced stays.
   if (!on_disk_backup.empty() && !fs.MoveFile(on_disk_backup, BackedUpPath(on_disk_backup))) {
     ctx_.log.LogScreen("Unexpected: can't restore " + on_disk_backup + " - the backup stays.");
   }

@@ -63,6 +63,7 @@ class Engine {
     std::string file;  ///< as the mod names it
     std::string target;
     int error = 0;
+    bool backing_up = false;  ///< the game's file could not be kept as its backup
   };
   /// Other active mods' records by the files of a leaving mod that they place too: for each
   /// file, the latest activated of them.

@@ -105,16 +105,38 @@ INSTANTIATE_TEST_SUITE_P(ReadOrWrite, UnrecordableTest,
                            return info.param == FsOp::kReadFile ? "Unreadable" : "Unwritable";
                          });
 
-TEST_F(EngineTest, FileThatCannotBeBackedUpIsNotOverwritten) {
-  MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}, {"obj/new.bin", "n"}});
+TEST_F(EngineTest, AFileThatCannotBeBackedUpUndoesTheActivation) {
+  MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}, {"obj/obj0.bin", "m"}});
   catalogue.LoadMods();
   fs.FailCall(FsOp::kMoveFile, 1);
   engine.Activate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
-  EXPECT_EQ(Game("obj/new.bin"), "n");  // the walk goes on
-  EXPECT_TRUE(
-      Logged("Unexpected: can't make the backup of ..\\obj\\obj0.bin - the file stays "
-             "and the mod's copy is skipped."));
+  EXPECT_FALSE(GameHas("obj/new.bin"));  // taken out again
+  EXPECT_FALSE(Mod("m").active);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("could not be kept as a backup"), std::string::npos);
+  // A later deactivation finds nothing of the mod's to take out.
+  engine.DeactivateMod(Mod("m"));
+  EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
+}
+
+// A file of the player's own (not one of the game's) that a mod also brings: whichever copy
+// fails (the first try, which never replaces, or the copy after the backup was made), the
+// player's file is in place afterwards and nothing is said to have been placed.
+TEST_F(EngineTest, AFailedCopyLeavesThePlayersOwnFileOfThatName) {
+  for (int failing_copy : {1, 2}) {
+    SCOPED_TRACE("failing copy " + std::to_string(failing_copy));
+    WriteDiskFile(InGame("obj/mine.bin"), "the player's own");
+    MakeMod(InProgram(""), "m" + std::to_string(failing_copy), {{"obj/mine.bin", "the mod's"}});
+    catalogue.LoadMods();
+    fs.FailCall(FsOp::kCopyFile, failing_copy);
+    boxes.shown.clear();
+    engine.Activate(&Mod("m" + std::to_string(failing_copy)));
+    fs.Reset();
+    EXPECT_EQ(Game("obj/mine.bin"), "the player's own");
+    EXPECT_FALSE(GameHas("obj/mine.bin.kovrabak"));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -77,8 +77,6 @@ bool FaultyFileSystem::CopyFile(std::string_view from, std::string_view to, bool
   if (room_ && (replace || !inner_.Exists(to))) {
     uint64_t size = inner_.Stat(from).size;
     if (size > *room_) {
-      inner_.WriteFile(to, "", /*atomic=*/false);
-      inner_.TakePendingError();
       SetPendingError(ENOSPC);
       ++failures_;
       return false;

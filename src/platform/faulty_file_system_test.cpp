@@ -23,7 +23,7 @@ TEST(FaultyFileSystemRoom, FakesFreeSpaceAFullDiskAndReadOnlyFolders) {
   EXPECT_TRUE(fs.CopyFile("src", "a"));
   EXPECT_FALSE(fs.CopyFile("src", "b"));  // 50 bytes left
   EXPECT_EQ(fs.TakePendingError(), ENOSPC);
-  EXPECT_EQ(ReadDiskFile(dir / "b"), "");  // what a full disk leaves
+  EXPECT_FALSE(testing::DiskExists(dir / "b"));  // a failed copy leaves no partial file
   fs.MakeReadOnly("RO");
   EXPECT_FALSE(fs.CanWriteIn("ro"));
   EXPECT_FALSE(fs.MoveFile("ro\\old", "moved"));

@@ -64,10 +64,13 @@ int ByteCopier::Copy(int in, const struct stat& in_info, int out, const struct s
     for (;;) {
       ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
       if (n > 0) left -= n;
-      if (left <= 0 || n == 0) {  // done, or the source shrank meanwhile
+      if (left <= 0) {
         ++counts_[static_cast<size_t>(CopyMethod::kKernelCopy)];
         return 0;
       }
+      // Some file systems answer 0 before the end instead of refusing: the read and write
+      // loop goes on from where the kernel stopped (and ends where a shrunk source ends).
+      if (n == 0) break;
       if (n > 0 || errno == EINTR) continue;
       if (!RefusedByDisk(errno) && errno != EINVAL) return errno;
       if (left == in_info.st_size) no_kernel_copy_.insert(devices);

@@ -79,7 +79,9 @@ class FileSystem {
   virtual std::vector<DirEntry> List(std::string_view folder) = 0;
   /// Copies a file, keeping modification time and permission bits. With `replace` an existing
   /// target file is replaced; without it an existing target makes the copy fail. A source that
-  /// is a link is not copied.
+  /// is a link is not copied. A copy that fails leaves no partial file: a target it made is
+  /// gone, a target it was to replace keeps its old content, a target it was not to replace
+  /// is untouched whatever failed (the source, the disk).
   virtual bool CopyFile(std::string_view from, std::string_view to, bool replace = true) = 0;
   /// Renames a file or folder; never replaces an existing target. A file is copied and
   /// deleted when the target is on another file system; a folder then fails.

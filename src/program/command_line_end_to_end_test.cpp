@@ -253,8 +253,16 @@ TEST_F(CommandLineEndToEndTest, ExitStatusesForUsageSetsAndARunningKovra) {
   EXPECT_EQ(busy.err, "Sorry, only one instance of kovra allowed.\n");
   EXPECT_EQ(Kovra({"--import", "archives/better-hud.ss2mod"}).status, 3);
   EXPECT_EQ(Kovra({"--use-set", "Default savegameset"}).status, 3);
+  // What the running Kovra has in progress (an import, a record being rewritten, a savegame
+  // switch) is not taken for what a crash left.
+  const char* in_progress[] = {"game/KOVRA/MODS/.kovra-import-busy/mod.ini",
+                               "game/KOVRA/.set.dta.kovra-a1B2c3", "game/KOVRA/setswitch.dta"};
+  WriteDiskFile(Path(in_progress[2]), "Default savegameset\r\nOther\r\n");
+  for (const char* path : {in_progress[0], in_progress[1]}) WriteDiskFile(Path(path), "busy");
   Expect(0, {"--list"});
+  Expect(0, {"--sets"});
   Expect(0, {"--verify"});
+  for (const char* path : in_progress) EXPECT_TRUE(DiskExists(Path(path))) << path;
 }
 
 TEST_F(CommandLineEndToEndTest, OnlyCommandsThatChangeFilesPrepareANewGame) {

@@ -42,7 +42,15 @@ bool CommandSession::Start(bool load_rar_module, std::function<bool()> run_setup
     };
   }
   steps.load_mods = [this] { app.catalogue.LoadMods(); };
-  steps.reset_save_set_box = [this] { app.saves.ReSetSaveSetBox(); };
+  // Beside a running Kovra, what looks unfinished may be that Kovra's work in progress.
+  steps.repair = holds_lock_;
+  steps.reset_save_set_box = [this] {
+    if (holds_lock_) {
+      app.saves.ReSetSaveSetBox();
+    } else {
+      app.saves.ShowSetInUse();
+    }
+  };
   // Setup and preparation report as they go; the routine reports of loading stay quiet.
   view.set_quiet(!steps.run_setup);
   StartupResult result =

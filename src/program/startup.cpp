@@ -21,11 +21,13 @@ StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, I
   ctx.fs.ChangeDir(ctx.folders.program);
   if (ctx.fs.ChangeDir("..")) ctx.folders.game = ctx.fs.CurrentDir();
   ctx.fs.ChangeDir(ctx.folders.program);
-  ctx.fs.MakeDir("..\\current");
-  ctx.fs.TakePendingError();
-  // Records whose rewrite a crash cut short left their temporary files behind.
-  RemoveAtomicWriteLeftovers(ctx.fs, ".");
-  RemoveAtomicWriteLeftovers(ctx.fs, "..");
+  if (steps.repair) {
+    ctx.fs.MakeDir("..\\current");
+    ctx.fs.TakePendingError();
+    // Records whose rewrite a crash cut short left their temporary files behind.
+    RemoveAtomicWriteLeftovers(ctx.fs, ".");
+    RemoveAtomicWriteLeftovers(ctx.fs, "..");
+  }
 
   if (steps.load_rar_module && !steps.load_rar_module()) {
     ctx.boxes.ShowMessage(NotifyKind::kWarning, "Can't load UnRar.dll!");
@@ -34,7 +36,7 @@ StartupResult InitializePlease(Context& ctx, MainView& view, Options& options, I
 
   // Before an archive is imported and before the mods are listed: a hidden folder left by an
   // import that was cut short is not a mod.
-  RemoveUnfinishedImports(ctx);
+  if (steps.repair) RemoveUnfinishedImports(ctx);
 
   if (!arguments.empty()) {
     ctx.log.LogFile("Item in ParamStr found :)");

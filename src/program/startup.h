@@ -25,6 +25,10 @@ struct StartupSteps {
   std::function<void()> setup_kovra;
   std::function<void()> load_mods;
   std::function<void()> reset_save_set_box;
+  /// Repairs what an interrupted run left (temporary files of record writes, unfinished
+  /// imports, the game's "current" folder). False beside another running Kovra, whose work in
+  /// progress these would be.
+  bool repair = true;
 };
 
 enum class StartupResult { kShowMainWindow, kQuit };

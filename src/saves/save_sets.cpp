@@ -88,6 +88,13 @@ void SaveSets::ReSetSaveSetBox() {
   ready_ = true;
 }
 
+void SaveSets::ShowSetInUse() {
+  ready_ = false;
+  current_ = ReadSetFile(ctx_.fs);
+  ShowBox();
+  ready_ = true;
+}
+
 void SaveSets::FinishUnfinishedSwitch() {
   FileSystem& fs = ctx_.fs;
   std::optional<SwitchRecord> record = ReadSwitchRecord(fs);

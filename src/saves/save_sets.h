@@ -73,6 +73,9 @@ class SaveSets {
   /// Finishes a switch that was cut short, reads set.dta into CurrentSaveSet and refills the
   /// box with the sets, selecting the set in use (none when there is no such set).
   void ReSetSaveSetBox();
+  /// As ReSetSaveSetBox, but an unfinished switch is left for the Kovra that runs it (a
+  /// command that only reads, beside a running window).
+  void ShowSetInUse();
 
   /// The user picked a set in the box: switches to it unless the box is being filled.
   void GameChange(const std::string& picked);
