@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fixture/game_fixture.h"
+#include "import/import_staging.h"
 #include "import/import_test_util.h"
 
 namespace kovra {
@@ -240,3 +241,27 @@ TEST_F(DamagedArchiveImportTest, BoxNamesTheReasonInPlainWords) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra::testing {
+namespace {
+
+// A package that moved a game file into the mod and then copied its own file to that place:
+// when the import is given up, the game file goes back and the package's copy is kept aside.
+TEST(AbandonStagingTest, PutsAMovedGameFileBackEvenWhereThePackageCopiedAFile) {
+  ImportProgram program;
+  std::string staging = StagingFolder(program.folders, "pack");
+  std::string on_disk = program.Path("game/KOVRA/MODS/.kovra-import-pack");
+  WriteDiskFile(program.folders.game + "/obj/x.bin", "the package's copy");
+  WriteDiskFile(on_disk + "/MOD/keep/x.bin", "original");
+  WriteDiskFile(on_disk + ".moves",
+                program.folders.game + "\\obj\\x.bin\t" + staging + "\\MOD\\keep\\x.bin\r\n");
+  EXPECT_TRUE(AbandonStaging(program.context, staging));
+  EXPECT_EQ(ReadDiskFile(program.folders.game + "/obj/x.bin"), "original");
+  EXPECT_EQ(ReadDiskFile(program.folders.game + "/obj/x.bin.kovra-displaced"),
+            "the package's copy");
+  EXPECT_FALSE(DiskExists(on_disk));
+  EXPECT_FALSE(DiskExists(on_disk + ".moves"));
+}
+
+}  // namespace
+}  // namespace kovra::testing

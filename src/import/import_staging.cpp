@@ -43,25 +43,41 @@ bool RemoveTree(FileSystem& fs, const std::string& folder) {
   return !fs.Exists(folder);
 }
 
-// Moves back what the record names: a line "game path<TAB>staging path" per move.
-void PutBackMoves(Context& context, const std::string& record) {
+// Moves back what the record names: a line "game path<TAB>staging path" per move. A file
+// that the import put at a game path since (a package's copy into the game, say) is moved
+// aside, never deleted: it may be a game file that the package moved there. False when a
+// staged file could not go back; the staging folder must then stay.
+bool PutBackMoves(Context& context, const std::string& record) {
   FileSystem& fs = context.fs;
   std::optional<std::vector<std::string>> lines = ReadLines(fs, record);
   fs.TakePendingError();
-  if (!lines) return;
+  if (!lines) return true;
+  bool all_back = true;
   for (auto line = lines->rbegin(); line != lines->rend(); ++line) {
     size_t tab = line->find('\t');
     if (tab == std::string::npos) continue;
     std::string game_path = line->substr(0, tab);
     std::string staged = line->substr(tab + 1);
-    if (!fs.Exists(staged) || fs.Exists(game_path)) continue;
+    if (!fs.Exists(staged)) continue;
+    if (fs.Exists(game_path)) {
+      std::string aside = game_path + ".kovra-displaced";
+      for (int n = 2; fs.Exists(aside); ++n) {
+        aside = game_path + ".kovra-displaced" + std::to_string(n);
+      }
+      if (fs.MoveFile(game_path, aside)) {
+        context.log.LogScreen("  What the import had put at " + game_path + " is kept as " + aside +
+                              ".");
+      }
+    }
     if (fs.MoveFile(staged, game_path)) {
       context.log.LogScreen("  " + game_path + " was put back into the game folder.");
     } else {
+      all_back = false;
       context.log.LogScreen("Unexpected: " + staged + " could not be put back as " + game_path);
     }
   }
   fs.TakePendingError();
+  return all_back;
 }
 
 }  // namespace
@@ -76,7 +92,8 @@ std::string MovesRecord(const std::string& staging) {
 
 bool AbandonStaging(Context& context, const std::string& staging) {
   std::string record = MovesRecord(staging);
-  PutBackMoves(context, record);
+  // A game file that could not go back keeps the folder and its record for the next try.
+  if (!PutBackMoves(context, record)) return false;
   bool removed = RemoveTree(context.fs, staging);
   context.fs.DeleteFile(record);
   context.fs.TakePendingError();
