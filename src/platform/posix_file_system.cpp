@@ -186,7 +186,8 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   auto it = cache_.find(folder);
   just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
-      it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim)) {
+      it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim) &&
+      SameTime(it->second.ctime, st.st_ctim)) {
     return &it->second;
   }
   DIR* dir = opendir(folder.c_str());
@@ -194,6 +195,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   Listing listing;
   listing.generation = Listing::NextGeneration();
   listing.mtime = st.st_mtim;
+  listing.ctime = st.st_ctim;
   listing.inode = st.st_ino;
   listing.device = st.st_dev;
   listing.confirmed = IsSettled(st.st_mtim);
@@ -299,7 +301,7 @@ void PosixFileSystem::BeforeChange(const std::string& path) {
   // changed by someone else since it was listed is listed afresh next time.
   struct stat st {};
   if (::stat(it->first.c_str(), &st) != 0 || st.st_ino != it->second.inode ||
-      !SameTime(st.st_mtim, it->second.mtime)) {
+      !SameTime(st.st_mtim, it->second.mtime) || !SameTime(st.st_ctim, it->second.ctime)) {
     cache_.erase(it);
   }
 }
@@ -314,6 +316,7 @@ void PosixFileSystem::NoteAdded(const std::string& path) {
   }
   it->second.Add(Leaf(path));
   it->second.mtime = st.st_mtim;
+  it->second.ctime = st.st_ctim;
   it->second.confirmed = true;
 }
 
@@ -333,6 +336,7 @@ void PosixFileSystem::NoteRemoved(const std::string& path, bool was_folder) {
   }
   it->second.Remove(Leaf(path));
   it->second.mtime = st.st_mtim;
+  it->second.ctime = st.st_ctim;
   it->second.confirmed = true;
 }
 

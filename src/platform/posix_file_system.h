@@ -45,6 +45,7 @@ class PosixFileSystem : public FileSystem {
   // by Kovra's own writes, so that resolving many paths in one folder lists it once.
   struct Listing {
     timespec mtime{};
+    timespec ctime{};  // unlike mtime, no program can set it back
     ino_t inode = 0;
     dev_t device = 0;
     bool confirmed = false;  // false while the folder was changed too recently to trust mtime

@@ -382,5 +382,19 @@ TEST(PosixFileSystemLookUp, AFreshFolderListedFirstIsStillSearchedWithoutRegardT
   EXPECT_TRUE(fs.FileExists("mods\\rival\\MOD\\obj\\obj0.bin"));
 }
 
+// A copy tool that keeps times (cp -a, rsync -a) sets a folder's modification time back after
+// it adds a file: the change is still seen.
+TEST(PosixFileSystemLookUp, AFolderWhoseTimeWasSetBackIsListedAfresh) {
+  testing::TempDir dir;
+  WriteDiskFile(dir / "Game/OBJ/a.bin", "a");
+  auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+  std::filesystem::last_write_time(dir / "Game/OBJ", old);
+  PosixFileSystem fs{dir.path()};
+  EXPECT_FALSE(fs.FileExists("game\\obj\\b.bin"));
+  WriteDiskFile(dir / "Game/OBJ/B.BIN", "b");
+  std::filesystem::last_write_time(dir / "Game/OBJ", old);
+  EXPECT_TRUE(fs.FileExists("game\\obj\\b.bin"));
+}
+
 }  // namespace
 }  // namespace kovra
