@@ -89,9 +89,7 @@ int main(int argc, char** argv) {
   handover.on_request = [&main_window](const HandoverRequest& r) {
     main_window.TakeHandOver(r.install);
   };
-  if (!handover.Listen(HandoverSocketPath())) {
-    app.log.LogFile("Unexpected: a second start can't reach Kovra at " + HandoverSocketPath());
-  }
+  const bool listening = handover.Listen(HandoverSocketPath());
   // exit() rather than quit(): quit() would close every window first, and closing the main
   // window saves the options, which the uninstall's quit must not do. Queued, so that a quit
   // asked for during start-up ends the message loop as soon as it runs.
@@ -118,6 +116,11 @@ int main(int argc, char** argv) {
   StartupResult started = InitializePlease(app.ctx, main_window, app.options, app.inventory, steps,
                                            ExecutableFolder(), arguments);
   if (started == StartupResult::kShowMainWindow) {
+    // Said once the screen log has been welcomed, which empties it.
+    if (!listening) {
+      app.log.LogScreen("Unexpected: archives opened while Kovra runs can't reach it (" +
+                        HandoverSocketPath() + " can't be made).");
+    }
     main_window.ShowOptions();
     main_window.show();
     splash.show();
