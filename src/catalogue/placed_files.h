@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -42,14 +43,64 @@ class PlacedFiles {
     uint32_t next;
   };
 
-  uint32_t Head(std::string_view file) const;
+  // Inline, as the catalogue asks millions of times and the filter answers nearly all.
+  uint32_t Head(std::string_view file) const {
+    if (slots_.empty()) return kNone;
+    const uint64_t hash = HashOf(file);
+    const uint64_t bits = FilterBits(hash);
+    if ((filter_[TagOf(hash) & (filter_.size() - 1)] & bits) != bits) return kNone;
+    return HeadInTable(file, hash);
+  }
+  uint32_t HeadInTable(std::string_view file, uint64_t hash) const;
+
+  // The paths asked about are mostly 10 to 60 bytes: eight bytes a step, the last step reading
+  // the path's last eight bytes (overlapping the step before), then a final mix so that every
+  // input bit reaches the high half, which the tag and the filter use.
+  static uint64_t HashOf(std::string_view file) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    const char* data = file.data();
+    const size_t size = file.size();
+    uint64_t hash = size * kMultiplier;
+    auto mix = [&hash](uint64_t word) {
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 32;
+    };
+    if (size >= 8) {
+      for (size_t i = 0; i + 8 < size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        mix(word);
+      }
+      uint64_t last;
+      std::memcpy(&last, data + size - 8, 8);
+      mix(last);
+    } else {
+      uint64_t word = 0;
+      for (size_t i = 0; i < size; ++i) {
+        word |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+      }
+      mix(word);
+    }
+    hash *= 0xD6E8FEB86659FD93ULL;
+    return hash ^ (hash >> 29);
+  }
+
+  static uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+  // Three bits of one filter word, chosen by bits of the hash that the slot and the word do not
+  // use (for tables of up to 2^20 slots).
+  static uint64_t FilterBits(uint64_t hash) {
+    return (uint64_t{1} << ((hash >> 20) & 63)) | (uint64_t{1} << ((hash >> 26) & 63)) |
+           (uint64_t{1} << (hash >> 58));
+  }
+
   /// The slot holding `file`, or the free slot where it belongs.
   size_t Find(std::string_view file, uint64_t hash) const;
   /// Puts an entry into the table and the filter.
   void Place(uint32_t entry);
 
   std::vector<Slot> slots_;       // a power of two in size, at most half full
-  std::vector<uint64_t> filter_;  // a power of two in size, about 8 bits for each file
+  std::vector<uint64_t> filter_;  // a power of two in size, about 16 bits for each file
   std::vector<Entry> entries_;
   std::vector<Link> links_;
 };

@@ -103,7 +103,8 @@ void Engine::CopyFilesIn(ModRecord& record) {
   const double count = static_cast<double>(record.files.size());
   std::vector<std::string> placed;
   placed.reserve(record.files.size());
-  for (const std::string& file : record.files) {
+  for (std::string_view path : record.files) {
+    const std::string file(path);
     std::optional<CopyFailure> failure = ActivateFile(record, source_root, file);
     placed.push_back(file);
     if (failure) {

@@ -1,0 +1,27 @@
+#include "catalogue/path_list.h"
+
+#include <algorithm>
+
+namespace kovra {
+
+PathList::PathList(const std::vector<std::string>& paths) {
+  spans_.reserve(paths.size());
+  for (const std::string& path : paths) {
+    spans_.emplace_back(block_.size(), path.size());
+    block_ += path;
+  }
+}
+
+std::vector<std::string> PathList::Strings() const {
+  return std::vector<std::string>(begin(), end());
+}
+
+void PathList::Reverse() {
+  std::reverse(spans_.begin(), spans_.end());
+}
+
+bool operator==(const PathList& list, const std::vector<std::string>& paths) {
+  return std::equal(list.begin(), list.end(), paths.begin(), paths.end());
+}
+
+}  // namespace kovra

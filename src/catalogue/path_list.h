@@ -1,0 +1,81 @@
+// The paths of one mod's file list, kept in one block of bytes with a small span for each path,
+// so that a catalogue of hundreds of mods of thousands of files costs one allocation per mod
+// rather than one per path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kovra {
+
+class PathList {
+ public:
+  /// Where one path lies in the block: 48 bits of offset, 16 of length.
+  struct Span {
+    uint64_t bits;
+    Span(size_t offset, size_t size) : bits(uint64_t{offset} << 16 | size) {}
+    size_t offset() const { return static_cast<size_t>(bits >> 16); }
+    size_t size() const { return static_cast<size_t>(bits & 0xffff); }
+  };
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator() = default;
+    const_iterator(const PathList* list, size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++index_;
+      return old;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const PathList* list_ = nullptr;
+    size_t index_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = std::string_view;
+
+  PathList() = default;
+  /// The paths, in the given order (each at most 65,535 bytes long).
+  explicit PathList(const std::vector<std::string>& paths);
+  /// Paths lying in `block`, in the order of the spans.
+  PathList(std::string block, std::vector<Span> spans)
+      : block_(std::move(block)), spans_(std::move(spans)) {}
+
+  size_t size() const { return spans_.size(); }
+  bool empty() const { return spans_.empty(); }
+  std::string_view operator[](size_t index) const {
+    const Span span = spans_[index];
+    return std::string_view(block_.data() + span.offset(), span.size());
+  }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+  /// The paths as strings, in the list's order.
+  std::vector<std::string> Strings() const;
+  /// Turns the order of the paths round.
+  void Reverse();
+
+  friend bool operator==(const PathList& list, const std::vector<std::string>& paths);
+
+ private:
+  std::string block_;
+  std::vector<Span> spans_;
+};
+
+}  // namespace kovra
