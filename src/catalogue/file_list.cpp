@@ -70,6 +70,8 @@ bool HasOddEnd(std::string_view path) {
 PathList ParseFileList(std::string bytes) {
   std::vector<PathList::Span> spans;
   spans.reserve(bytes.size() / 24);
+  std::vector<uint64_t> hashes;  // worked out while the line is at hand
+  hashes.reserve(bytes.size() / 24);
   // Paths in the one form stay where they lie in the bytes; the rest are rewritten here and
   // put after the bytes at the end.
   std::string rewritten;
@@ -90,11 +92,13 @@ PathList ParseFileList(std::string bytes) {
       std::string normal = NormalizeRelativePath(line);
       if (normal != line) {
         spans.emplace_back(size + rewritten.size(), normal.size());
+        hashes.push_back(PathHash(normal));
         rewritten += normal;
         return;
       }
     }
     spans.emplace_back(start, line.size());
+    hashes.push_back(PathHash(line));
   };
 
   size_t start = 0;
@@ -126,7 +130,7 @@ PathList ParseFileList(std::string bytes) {
   }
   if (start < size) add_line(start, size, /*ended=*/false, suspect);
   bytes += rewritten;
-  return PathList(std::move(bytes), std::move(spans));
+  return PathList(std::move(bytes), std::move(spans), std::move(hashes));
 }
 
 }  // namespace kovra

@@ -6,8 +6,10 @@ namespace kovra {
 
 PathList::PathList(const std::vector<std::string>& paths) {
   spans_.reserve(paths.size());
+  hashes_.reserve(paths.size());
   for (const std::string& path : paths) {
     spans_.emplace_back(block_.size(), path.size());
+    hashes_.push_back(PathHash(path));
     block_ += path;
   }
 }
@@ -18,6 +20,7 @@ std::vector<std::string> PathList::Strings() const {
 
 void PathList::Reverse() {
   std::reverse(spans_.begin(), spans_.end());
+  std::reverse(hashes_.begin(), hashes_.end());
 }
 
 bool operator==(const PathList& list, const std::vector<std::string>& paths) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -12,6 +13,39 @@
 #include <vector>
 
 namespace kovra {
+
+/// The hash the catalogue indexes paths by. Paths are mostly 10 to 60 bytes: eight bytes a step,
+/// the last step reading
+// the path's last eight bytes (overlapping the step before), then a final mix so that every
+// input bit reaches the high half, which the tag and the filter use.
+inline uint64_t PathHash(std::string_view path) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  const char* data = path.data();
+  const size_t size = path.size();
+  uint64_t hash = size * kMultiplier;
+  auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  };
+  if (size >= 8) {
+    for (size_t i = 0; i + 8 < size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      mix(word);
+    }
+    uint64_t last;
+    std::memcpy(&last, data + size - 8, 8);
+    mix(last);
+  } else {
+    uint64_t word = 0;
+    for (size_t i = 0; i < size; ++i) {
+      word |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+    }
+    mix(word);
+  }
+  hash *= 0xD6E8FEB86659FD93ULL;
+  return hash ^ (hash >> 29);
+}
 
 class PathList {
  public:
@@ -54,9 +88,9 @@ class PathList {
   PathList() = default;
   /// The paths, in the given order (each at most 65,535 bytes long).
   explicit PathList(const std::vector<std::string>& paths);
-  /// Paths lying in `block`, in the order of the spans.
-  PathList(std::string block, std::vector<Span> spans)
-      : block_(std::move(block)), spans_(std::move(spans)) {}
+  /// Paths lying in `block`, in the order of the spans, with the PathHash of each.
+  PathList(std::string block, std::vector<Span> spans, std::vector<uint64_t> hashes)
+      : block_(std::move(block)), spans_(std::move(spans)), hashes_(std::move(hashes)) {}
 
   size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
@@ -64,6 +98,8 @@ class PathList {
     const Span span = spans_[index];
     return std::string_view(block_.data() + span.offset(), span.size());
   }
+  /// PathHash of the path `index`, worked out once when the list was made.
+  uint64_t HashAt(size_t index) const { return hashes_[index]; }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
   /// The paths as strings, in the list's order.
@@ -76,6 +112,7 @@ class PathList {
  private:
   std::string block_;
   std::vector<Span> spans_;
+  std::vector<uint64_t> hashes_;
 };
 
 }  // namespace kovra

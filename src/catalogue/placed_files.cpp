@@ -30,9 +30,8 @@ size_t PlacedFiles::Find(std::string_view file, uint64_t hash) const {
   }
 }
 
-void PlacedFiles::Add(std::string_view file, int mod) {
+void PlacedFiles::Add(std::string_view file, uint64_t hash, int mod) {
   if ((entries_.size() + 1) * 2 > slots_.size()) Reserve(entries_.size() + 1);
-  const uint64_t hash = HashOf(file);
   Slot& slot = slots_[Find(file, hash)];
   if (slot.entry == kNone) {
     entries_.push_back(Entry{file, hash, kNone});

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +15,15 @@ class PlacedFiles {
  public:
   /// Makes room for `count` file names without growing.
   void Reserve(size_t count);
-  /// Records that mod `mod` places `file`. The bytes of `file` must outlive the index. Mods
-  /// are added in increasing order; a mod naming a file twice is recorded once.
-  void Add(std::string_view file, int mod);
-  /// Calls `visit(mod)` for each mod placing `file`, latest added first.
+  /// Records that mod `mod` places `file`, whose PathHash is `hash`. The bytes of `file` must
+  /// outlive the index. Mods are added in increasing order; a mod naming a file twice is
+  /// recorded once.
+  void Add(std::string_view file, uint64_t hash, int mod);
+  /// Calls `visit(mod)` for each mod placing `file` (whose PathHash is `hash`), latest added
+  /// first.
   template <typename Visit>
-  void ForEachPlacer(std::string_view file, Visit&& visit) const {
-    for (uint32_t link = Head(file); link != kNone; link = links_[link].next) {
+  void ForEachPlacer(std::string_view file, uint64_t hash, Visit&& visit) const {
+    for (uint32_t link = Head(file, hash); link != kNone; link = links_[link].next) {
       visit(links_[link].mod);
     }
   }
@@ -44,46 +45,13 @@ class PlacedFiles {
   };
 
   // Inline, as the catalogue asks millions of times and the filter answers nearly all.
-  uint32_t Head(std::string_view file) const {
+  uint32_t Head(std::string_view file, uint64_t hash) const {
     if (slots_.empty()) return kNone;
-    const uint64_t hash = HashOf(file);
     const uint64_t bits = FilterBits(hash);
     if ((filter_[TagOf(hash) & (filter_.size() - 1)] & bits) != bits) return kNone;
     return HeadInTable(file, hash);
   }
   uint32_t HeadInTable(std::string_view file, uint64_t hash) const;
-
-  // The paths asked about are mostly 10 to 60 bytes: eight bytes a step, the last step reading
-  // the path's last eight bytes (overlapping the step before), then a final mix so that every
-  // input bit reaches the high half, which the tag and the filter use.
-  static uint64_t HashOf(std::string_view file) {
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    const char* data = file.data();
-    const size_t size = file.size();
-    uint64_t hash = size * kMultiplier;
-    auto mix = [&hash](uint64_t word) {
-      hash = (hash ^ word) * kMultiplier;
-      hash ^= hash >> 32;
-    };
-    if (size >= 8) {
-      for (size_t i = 0; i + 8 < size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        mix(word);
-      }
-      uint64_t last;
-      std::memcpy(&last, data + size - 8, 8);
-      mix(last);
-    } else {
-      uint64_t word = 0;
-      for (size_t i = 0; i < size; ++i) {
-        word |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
-      }
-      mix(word);
-    }
-    hash *= 0xD6E8FEB86659FD93ULL;
-    return hash ^ (hash >> 29);
-  }
 
   static uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
