@@ -9,12 +9,17 @@ void PlacedFiles::Reserve(size_t count) {
   slots_.assign(wanted, Slot{});
   filter_.assign(wanted / 8, 0);  // 16 bits for each of at most wanted / 2 files
   entries_.reserve(count);
+  links_.reserve(count);
   for (uint32_t entry = 0; entry < entries_.size(); ++entry) Place(entry);
 }
 
 void PlacedFiles::Place(uint32_t entry) {
+  Fill(Find(entries_[entry].file, entries_[entry].hash), entry);
+}
+
+void PlacedFiles::Fill(size_t slot, uint32_t entry) {
   const uint64_t hash = entries_[entry].hash;
-  slots_[Find(entries_[entry].file, hash)] = Slot{TagOf(hash), entry};
+  slots_[slot] = Slot{TagOf(hash), entry};
   filter_[TagOf(hash) & (filter_.size() - 1)] |= FilterBits(hash);
 }
 
@@ -32,10 +37,11 @@ size_t PlacedFiles::Find(std::string_view file, uint64_t hash) const {
 
 void PlacedFiles::Add(std::string_view file, uint64_t hash, int mod) {
   if ((entries_.size() + 1) * 2 > slots_.size()) Reserve(entries_.size() + 1);
-  Slot& slot = slots_[Find(file, hash)];
+  const size_t at = Find(file, hash);
+  Slot& slot = slots_[at];
   if (slot.entry == kNone) {
     entries_.push_back(Entry{file, hash, kNone});
-    Place(static_cast<uint32_t>(entries_.size() - 1));
+    Fill(at, static_cast<uint32_t>(entries_.size() - 1));
   }
   Entry& entry = entries_[slot.entry];
   if (entry.head != kNone && links_[entry.head].mod == mod) return;

@@ -66,6 +66,8 @@ class PlacedFiles {
   size_t Find(std::string_view file, uint64_t hash) const;
   /// Puts an entry into the table and the filter.
   void Place(uint32_t entry);
+  /// Puts an entry into the given free slot and the filter.
+  void Fill(size_t slot, uint32_t entry);
 
   std::vector<Slot> slots_;       // a power of two in size, at most half full
   std::vector<uint64_t> filter_;  // a power of two in size, about 16 bits for each file
