@@ -1,6 +1,7 @@
-// The paths of one mod's file list, kept in one block of bytes with a small span for each path,
-// so that a catalogue of hundreds of mods of thousands of files costs one allocation per mod
-// rather than one per path.
+// The paths of one mod's file list, kept in one block of bytes with a small span and the hash
+// of each path, so that a catalogue of hundreds of mods of thousands of files costs a few
+// allocations per mod rather than one per path, and finding conflicts reads 8 bytes a path
+// rather than hashing bytes that have long left the processor's cache.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +15,10 @@
 
 namespace kovra {
 
-/// The hash the catalogue indexes paths by. Paths are mostly 10 to 60 bytes: eight bytes a step,
-/// the last step reading
-// the path's last eight bytes (overlapping the step before), then a final mix so that every
-// input bit reaches the high half, which the tag and the filter use.
+/// The hash the catalogue's conflict index goes by. Paths are mostly 10 to 60 bytes: eight
+/// bytes a step, the last step reading the path's last eight bytes (overlapping the step
+/// before), then a final mix so that every input bit reaches the high half, which the index's
+/// tags and filter use.
 inline uint64_t PathHash(std::string_view path) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
   const char* data = path.data();
