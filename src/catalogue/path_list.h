@@ -4,6 +4,7 @@
 // rather than hashing bytes that have long left the processor's cache.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,10 +51,12 @@ inline uint64_t PathHash(std::string_view path) {
 
 class PathList {
  public:
-  /// Where one path lies in the block: 48 bits of offset, 16 of length.
+  /// Where one path lies in the block: 48 bits of offset, 16 of length (a longer path is cut,
+  /// where files.dta's lines are cut at 255 bytes already).
   struct Span {
     uint64_t bits;
-    Span(size_t offset, size_t size) : bits(uint64_t{offset} << 16 | size) {}
+    Span(size_t offset, size_t size)
+        : bits(uint64_t{offset} << 16 | std::min<uint64_t>(size, 0xffff)) {}
     size_t offset() const { return static_cast<size_t>(bits >> 16); }
     size_t size() const { return static_cast<size_t>(bits & 0xffff); }
   };
