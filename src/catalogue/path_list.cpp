@@ -9,8 +9,8 @@ PathList::PathList(const std::vector<std::string>& paths) {
   hashes_.reserve(paths.size());
   for (const std::string& path : paths) {
     spans_.emplace_back(block_.size(), path.size());
-    hashes_.push_back(PathHash(path));
     block_ += path;
+    hashes_.push_back(PathHash((*this)[spans_.size() - 1]));  // of the path as kept
   }
 }
 
