@@ -131,8 +131,7 @@ void Catalogue::LoadAllFiles(ModRecord& record, const std::string& payload,
   }
   // A list shipped with a mod may spell a path "obj/x.bin" or ".\obj\x.bin": one form, so
   // that it matches the inventory and the other mods' lists.
-  std::vector<std::string> files = ParseFileList(*bytes);
-  record.SetFiles(std::move(files));
+  record.SetFiles(ParseFileList(std::move(*bytes)));
 }
 
 void Catalogue::GetActive() {
@@ -183,7 +182,9 @@ PlacedFiles Catalogue::IndexActiveFiles() const {
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const ModRecord& record = *items_[i].record;
     if (!record.active) continue;
-    for (const std::string& file : record.files) placed_by.Add(file, i);
+    for (size_t f = 0; f < record.files.size(); ++f) {
+      placed_by.Add(record.files[f], record.files.HashAt(f), i);
+    }
   }
   return placed_by;
 }
@@ -197,8 +198,9 @@ std::string Catalogue::GetConflictsList(int own_index, int last_index, const Mod
   ctx_.log.LogCall("GetConflictsList:" + record.name);
   // Which active mods place one of this mod's files: one hashed look-up per file.
   std::vector<bool> conflicting(items_.size(), false);
-  for (const std::string& file : record.files) {
-    placed_by.ForEachPlacer(file, [&](int mod) { conflicting[mod] = true; });
+  const PathList& files = record.files;
+  for (size_t f = 0; f < files.size(); ++f) {
+    placed_by.ForEachPlacer(files[f], files.HashAt(f), [&](int mod) { conflicting[mod] = true; });
   }
   std::string text;
   for (int i = 0; i <= last_index && i < static_cast<int>(items_.size()); ++i) {

@@ -1,9 +1,14 @@
 #include "catalogue/file_list.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -11,37 +16,48 @@
 namespace kovra {
 namespace {
 
-// The bytes the scan stops at; every other byte is skipped by one table look-up.
-enum Stop : unsigned char { kPlain, kLineEnd, kSlash, kBackslash };
+// The reader looks at the bytes 64 at a time, with one bit per byte for each byte it cares
+// about, so that a line costs no branch per character.
+constexpr size_t kBlock = 64;
 
-constexpr std::array<unsigned char, 256> MakeStops() {
-  std::array<unsigned char, 256> stops{};
-  stops['\n'] = kLineEnd;
-  stops['/'] = kSlash;
-  stops['\\'] = kBackslash;
-  return stops;
-}
-constexpr std::array<unsigned char, 256> kStops = MakeStops();
+struct BlockBits {
+  uint64_t line_ends;
+  uint64_t slashes;
+  uint64_t backslashes;
+  uint64_t dots;
+};
 
-// The first byte at or after `i` that the scan stops at, or `size`. Eight bytes at a time
-// where the processor stores words little end first: a byte equal to the one looked for turns
-// into zero, and the lowest zero byte of a word is found by the borrow of a subtraction.
-size_t NextStop(const char* data, size_t i, size_t size) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    auto zero_bytes = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    for (; i + 8 <= size; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, data + i, 8);
-      uint64_t found = zero_bytes(word ^ (kOnes * '\n')) | zero_bytes(word ^ (kOnes * '/')) |
-                       zero_bytes(word ^ (kOnes * '\\'));
-      if (found) return i + static_cast<size_t>(std::countr_zero(found) / 8);
-    }
+#if defined(__SSE2__)
+uint64_t Matches(const __m128i (&chunks)[4], char wanted) {
+  const __m128i pattern = _mm_set1_epi8(wanted);
+  uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunks[k], pattern));
+    bits |= uint64_t{static_cast<uint16_t>(mask)} << (16 * k);
   }
-  while (i < size && kStops[static_cast<unsigned char>(data[i])] == kPlain) ++i;
-  return i;
+  return bits;
 }
+
+BlockBits Classify(const char* block) {
+  __m128i chunks[4];
+  for (int k = 0; k < 4; ++k) {
+    chunks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+  }
+  return {Matches(chunks, '\n'), Matches(chunks, '/'), Matches(chunks, '\\'), Matches(chunks, '.')};
+}
+#else
+BlockBits Classify(const char* block) {
+  BlockBits bits{0, 0, 0, 0};
+  for (size_t i = 0; i < kBlock; ++i) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (block[i] == '\n') bits.line_ends |= bit;
+    if (block[i] == '/') bits.slashes |= bit;
+    if (block[i] == '\\') bits.backslashes |= bit;
+    if (block[i] == '.') bits.dots |= bit;
+  }
+  return bits;
+}
+#endif
 
 // True when the path ends in a separator or a "." component: not in the one form.
 bool HasOddEnd(std::string_view path) {
@@ -51,42 +67,70 @@ bool HasOddEnd(std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string> ParseFileList(std::string_view bytes) {
-  std::vector<std::string> files;
-  files.reserve(bytes.size() / 24);
+PathList ParseFileList(std::string bytes) {
+  std::vector<PathList::Span> spans;
+  spans.reserve(bytes.size() / 24);
+  std::vector<uint64_t> hashes;  // worked out while the line is at hand
+  hashes.reserve(bytes.size() / 24);
+  // Paths in the one form stay where they lie in the bytes; the rest are rewritten here and
+  // put after the bytes at the end.
+  std::string rewritten;
   const char* const data = bytes.data();
   const size_t size = bytes.size();
-  size_t start = 0;
-  while (start < size) {
-    // Find the line's end, noting on the way whether the path needs bringing to one form: a
-    // "/", or a "\" that closes an empty or "." component.
-    bool odd = false;
-    size_t i = start;
-    for (;; ++i) {
-      i = NextStop(data, i, size);
-      if (i == size || data[i] == '\n') break;
-      if (data[i] == '/') {
-        odd = true;
-      } else if (i == start || data[i - 1] == '\\' ||
-                 (data[i - 1] == '.' && (i - 1 == start || data[i - 2] == '\\'))) {
-        odd = true;
-      }
-    }
-    std::string_view line(data + start, i - start);
-    if (i < size && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = i + 1;
+
+  // The line from `start` to `end`; `suspect` when it holds a "/", a "\\" or a ".\", which may
+  // (or, as in "a.\b", may not) need bringing to the one form.
+  auto add_line = [&](size_t start, size_t end, bool ended, bool suspect) {
+    std::string_view line(data + start, end - start);
+    if (ended && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxEntry) {
       line = line.substr(0, kMaxEntry);
-      odd = true;  // what was seen past the cut does not count: let the general rule decide
+      suspect = true;  // what was seen past the cut does not count: let the general rule decide
     }
-    if (line.size() < 2) continue;
-    if (odd || HasOddEnd(line)) {
-      files.push_back(NormalizeRelativePath(line));
-    } else {
-      files.emplace_back(line);
+    if (line.size() < 2) return;
+    if (suspect || line.front() == '\\' || HasOddEnd(line)) {
+      std::string normal = NormalizeRelativePath(line);
+      if (normal != line) {
+        spans.emplace_back(size + rewritten.size(), normal.size());
+        hashes.push_back(PathHash(normal));
+        rewritten += normal;
+        return;
+      }
     }
+    spans.emplace_back(start, line.size());
+    hashes.push_back(PathHash(line));
+  };
+
+  size_t start = 0;
+  bool suspect = false;  // seen in an earlier block, in the line still open
+  uint64_t backslash_before = 0, dot_before = 0;  // the previous block's last byte
+  char last_block[kBlock];
+  for (size_t base = 0; base < size; base += kBlock) {
+    const char* block = data + base;
+    if (size - base < kBlock) {  // the last bytes, padded with bytes that match nothing
+      std::memset(last_block, 0, kBlock);
+      std::memcpy(last_block, block, size - base);
+      block = last_block;
+    }
+    const BlockBits bits = Classify(block);
+    const uint64_t after_backslash = (bits.backslashes << 1) | backslash_before;
+    const uint64_t after_dot = (bits.dots << 1) | dot_before;
+    uint64_t suspects = bits.slashes | (bits.backslashes & (after_backslash | after_dot));
+    backslash_before = bits.backslashes >> 63;
+    dot_before = bits.dots >> 63;
+    for (uint64_t ends = bits.line_ends; ends != 0; ends &= ends - 1) {
+      const int at = std::countr_zero(ends);
+      const uint64_t before = (uint64_t{1} << at) - 1;
+      add_line(start, base + at, /*ended=*/true, suspect || (suspects & before) != 0);
+      suspects &= ~before;
+      suspect = false;
+      start = base + at + 1;
+    }
+    suspect = suspect || suspects != 0;
   }
-  return files;
+  if (start < size) add_line(start, size, /*ended=*/false, suspect);
+  bytes += rewritten;
+  return PathList(std::move(bytes), std::move(spans), std::move(hashes));
 }
 
 }  // namespace kovra

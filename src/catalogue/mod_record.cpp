@@ -1,6 +1,6 @@
 #include "catalogue/mod_record.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace kovra {
 
@@ -11,12 +11,15 @@ ModRecord& ModRecord::operator=(const ModRecord& other) {
   userCfgCount = other.userCfgCount;
   conflicts = other.conflicts;
   userCfgLines = other.userCfgLines;
-  SetFiles(std::vector<std::string>(other.files.rbegin(), other.files.rend()));
+  files = other.files;
+  fileCount = other.fileCount;
+  file_set_.clear();
+  file_set_built_ = false;
   return *this;
 }
 
-void ModRecord::SetFiles(std::vector<std::string> in_file_order) {
-  std::reverse(in_file_order.begin(), in_file_order.end());
+void ModRecord::SetFiles(PathList in_file_order) {
+  in_file_order.Reverse();
   files = std::move(in_file_order);
   fileCount = static_cast<uint32_t>(files.size());
   file_set_.clear();
@@ -26,7 +29,7 @@ void ModRecord::SetFiles(std::vector<std::string> in_file_order) {
 bool ModRecord::HasFile(std::string_view path) const {
   if (!file_set_built_) {
     file_set_.reserve(files.size());
-    for (const std::string& file : files) file_set_.insert(file);
+    for (std::string_view file : files) file_set_.insert(file);
     file_set_built_ = true;
   }
   return file_set_.count(path) > 0;

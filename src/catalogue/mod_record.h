@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/path_list.h"
+
 namespace kovra {
 
 struct ModRecord {
@@ -20,7 +22,7 @@ struct ModRecord {
   std::string name;
   /// Relative paths of the mod's files (to MOD\ and to the game folder alike), in the reverse
   /// order of the mod's files.dta lines; activation and deactivation walk them in this order.
-  std::vector<std::string> files;
+  PathList files;
   bool active = false;
   uint32_t fileCount = 0;
   /// Above 0 for a configuration mod, which edits user.cfg instead of placing files.
@@ -35,7 +37,10 @@ struct ModRecord {
   bool HasFile(std::string_view path) const;
   /// Sets `files` and `fileCount` from the lines of files.dta in file order (each line is
   /// put at the front, so `files` runs the other way).
-  void SetFiles(std::vector<std::string> in_file_order);
+  void SetFiles(PathList in_file_order);
+  void SetFiles(const std::vector<std::string>& in_file_order) {
+    SetFiles(PathList(in_file_order));
+  }
 
  private:
   mutable std::unordered_set<std::string_view> file_set_;

@@ -1,38 +1,25 @@
 #include "catalogue/placed_files.h"
 
-#include <functional>
-
 namespace kovra {
-namespace {
-
-uint64_t HashOf(std::string_view file) {
-  return std::hash<std::string_view>{}(file);
-}
-
-uint32_t TagOf(uint64_t hash) {
-  return static_cast<uint32_t>(hash >> 32);
-}
-
-// Two bits of one filter word, chosen by bits of the hash that the table does not use.
-uint64_t FilterBits(uint64_t hash) {
-  return (uint64_t{1} << ((hash >> 20) & 63)) | (uint64_t{1} << ((hash >> 26) & 63));
-}
-
-}  // namespace
 
 void PlacedFiles::Reserve(size_t count) {
   size_t wanted = 16;
   while (wanted < count * 2) wanted *= 2;
   if (wanted <= slots_.size()) return;
   slots_.assign(wanted, Slot{});
-  filter_.assign(wanted / 16, 0);  // 8 bits for each of at most wanted / 2 files
+  filter_.assign(wanted / 8, 0);  // 16 bits for each of at most wanted / 2 files
   entries_.reserve(count);
+  links_.reserve(count);
   for (uint32_t entry = 0; entry < entries_.size(); ++entry) Place(entry);
 }
 
 void PlacedFiles::Place(uint32_t entry) {
+  Fill(Find(entries_[entry].file, entries_[entry].hash), entry);
+}
+
+void PlacedFiles::Fill(size_t slot, uint32_t entry) {
   const uint64_t hash = entries_[entry].hash;
-  slots_[Find(entries_[entry].file, hash)] = Slot{TagOf(hash), entry};
+  slots_[slot] = Slot{TagOf(hash), entry};
   filter_[TagOf(hash) & (filter_.size() - 1)] |= FilterBits(hash);
 }
 
@@ -48,13 +35,13 @@ size_t PlacedFiles::Find(std::string_view file, uint64_t hash) const {
   }
 }
 
-void PlacedFiles::Add(std::string_view file, int mod) {
+void PlacedFiles::Add(std::string_view file, uint64_t hash, int mod) {
   if ((entries_.size() + 1) * 2 > slots_.size()) Reserve(entries_.size() + 1);
-  const uint64_t hash = HashOf(file);
-  Slot& slot = slots_[Find(file, hash)];
+  const size_t at = Find(file, hash);
+  Slot& slot = slots_[at];
   if (slot.entry == kNone) {
     entries_.push_back(Entry{file, hash, kNone});
-    Place(static_cast<uint32_t>(entries_.size() - 1));
+    Fill(at, static_cast<uint32_t>(entries_.size() - 1));
   }
   Entry& entry = entries_[slot.entry];
   if (entry.head != kNone && links_[entry.head].mod == mod) return;
@@ -62,11 +49,7 @@ void PlacedFiles::Add(std::string_view file, int mod) {
   entry.head = static_cast<uint32_t>(links_.size() - 1);
 }
 
-uint32_t PlacedFiles::Head(std::string_view file) const {
-  if (slots_.empty()) return kNone;
-  const uint64_t hash = HashOf(file);
-  const uint64_t bits = FilterBits(hash);
-  if ((filter_[TagOf(hash) & (filter_.size() - 1)] & bits) != bits) return kNone;
+uint32_t PlacedFiles::HeadInTable(std::string_view file, uint64_t hash) const {
   const Slot& slot = slots_[Find(file, hash)];
   return slot.entry == kNone ? kNone : entries_[slot.entry].head;
 }

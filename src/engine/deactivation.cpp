@@ -32,7 +32,7 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
   if (record.userCfgCount > 0) {
     TakeFromUserCfg(record);
   } else {
-    unrestored = TakeFilesOut(record, record.files);
+    unrestored = TakeFilesOut(record, record.files.Strings());
   }
   record.active = false;
   RecordInactive(record);
@@ -183,7 +183,7 @@ Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   Placers placers;
   for (const auto& [position, other] : others) {
-    for (const std::string& file : leaving.files) {
+    for (std::string_view file : leaving.files) {
       if (other->HasFile(file)) placers[file] = other;
     }
   }

@@ -103,7 +103,8 @@ void Engine::CopyFilesIn(ModRecord& record) {
   const double count = static_cast<double>(record.files.size());
   std::vector<std::string> placed;
   placed.reserve(record.files.size());
-  for (const std::string& file : record.files) {
+  for (std::string_view path : record.files) {
+    const std::string file(path);
     // A failed file left the game as it was (a failed copy leaves nothing behind, a backup
     // just made went back): only what was placed is taken out again.
     std::optional<CopyFailure> failure = ActivateFile(record, source_root, file);

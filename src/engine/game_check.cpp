@@ -73,7 +73,8 @@ class GameCheck {
     for (const ModItem& item : catalogue_.items()) {
       const ModRecord& record = *item.record;
       if (!record.active || record.userCfgCount > 0) continue;
-      for (const std::string& file : record.files) {
+      for (std::string_view path : record.files) {
+        const std::string file(path);
         if (!IsPlaceable(file)) continue;
         std::vector<const ModRecord*>& mods = placed_by_[FoldCase(file)];
         if (mods.empty() || mods.back() != &record) mods.push_back(&record);
@@ -95,7 +96,8 @@ class GameCheck {
     for (const ModItem& item : catalogue_.items()) {
       const ModRecord& record = *item.record;
       if (!record.active || record.userCfgCount > 0) continue;
-      for (const std::string& file : record.files) {
+      for (std::string_view path : record.files) {
+        const std::string file(path);
         if (!IsPlaceable(file)) continue;
         const std::string key = FoldCase(file);
         if (!checked_.insert(key).second) continue;

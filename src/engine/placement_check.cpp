@@ -31,7 +31,8 @@ uint64_t BytesNeeded(FileSystem& fs, const ModRecord& record, std::string_view p
   // One listing per folder of the mod tells the sizes, names folded as look-ups fold them.
   std::unordered_map<std::string, std::unordered_map<std::string, uint64_t>> sizes_by_folder;
   uint64_t needed = kMargin;
-  for (const std::string& file : record.files) {
+  for (std::string_view path : record.files) {
+    const std::string file(path);
     if (!IsPlaced(file, program_folder)) continue;
     const std::string folder = ParentPath(file);
     auto [sizes, fresh] = sizes_by_folder.try_emplace(FoldCase(folder));
@@ -52,7 +53,8 @@ std::vector<std::string> FoldersWritten(FileSystem& fs, const ModRecord& record,
                                         std::string_view program_folder) {
   std::unordered_map<std::string, bool> exists;  // by folder relative to the game, folded
   std::vector<std::string> folders;
-  for (const std::string& file : record.files) {
+  for (std::string_view path : record.files) {
+    const std::string file(path);
     if (!IsPlaced(file, program_folder)) continue;
     std::string folder = ParentPath(file);
     while (!folder.empty()) {

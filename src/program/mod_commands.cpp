@@ -25,7 +25,7 @@ std::vector<ModListing> ListMods(const Catalogue& catalogue) {
   const std::vector<ModItem>& items = catalogue.items();
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i].record->active) continue;
-    for (const std::string& file : items[i].record->files) {
+    for (std::string_view file : items[i].record->files) {
       std::vector<size_t>& mods = placed_by[file];
       if (mods.empty() || mods.back() != i) mods.push_back(i);
     }
@@ -34,7 +34,7 @@ std::vector<ModListing> ListMods(const Catalogue& catalogue) {
   for (size_t i = 0; i < items.size(); ++i) {
     const ModRecord& record = *items[i].record;
     std::vector<bool> shares(items.size(), false);
-    for (const std::string& file : record.files) {
+    for (std::string_view file : record.files) {
       auto found = placed_by.find(file);
       if (found == placed_by.end()) continue;
       for (size_t mod : found->second) {
