@@ -532,10 +532,15 @@ std::optional<std::string> PosixFileSystem::ReadFileHead(std::string_view path, 
     Fail(errno);
     return std::nullopt;
   }
-  std::string data;
-  char buffer[1 << 16];
-  while (data.size() < count) {
-    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - data.size()));
+  // Read straight into a string of the file's size (one byte more sees the end at once);
+  // a file that grows meanwhile is read on in larger steps.
+  struct stat st {};
+  size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+  std::string data(std::min(count, expected + 1), '\0');
+  size_t used = 0;
+  while (used < count) {
+    if (used == data.size()) data.resize(std::min(count, used + std::max(used, size_t{1} << 16)));
+    ssize_t n = ::read(fd, data.data() + used, data.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -543,9 +548,10 @@ std::optional<std::string> PosixFileSystem::ReadFileHead(std::string_view path, 
       return std::nullopt;
     }
     if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  data.resize(used);
   return data;
 }
 

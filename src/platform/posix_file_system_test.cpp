@@ -398,3 +398,27 @@ TEST(PosixFileSystemLookUp, AFolderWhoseTimeWasSetBackIsListedAfresh) {
 
 }  // namespace
 }  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST(PosixFileSystemRead, ReadsWholeFilesAndHeadsOfEverySize) {
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+  const std::string big = std::string(200000, 'b') + "end";
+  struct Case {
+    std::string content;
+    size_t head;
+  };
+  for (const Case& c : {Case{"", 10}, Case{"abc", 0}, Case{"abc", 2}, Case{"abc", 3},
+                        Case{big, 70000}, Case{big, big.size() + 5}}) {
+    WriteDiskFile(dir / "f.bin", c.content);
+    EXPECT_EQ(fs.ReadFile("F.BIN"), c.content);
+    EXPECT_EQ(fs.ReadFileHead("f.bin", c.head), c.content.substr(0, c.head));
+  }
+  EXPECT_FALSE(fs.ReadFile("missing.bin").has_value());
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+}
+
+}  // namespace
+}  // namespace kovra
