@@ -29,6 +29,8 @@ class Inventory {
   /// files on the inventory's word refuse to run otherwise.
   bool usable() const { return !entries_.empty(); }
   size_t size() const { return entries_.size(); }
+  /// The original files as files.dta names them (normal form, in no particular order).
+  const std::unordered_set<std::string>& entries() const { return entries_; }
 
  private:
   std::unordered_set<std::string> entries_;

@@ -33,7 +33,8 @@ std::string NameList(const std::vector<const ModRecord*>& mods) {
 
 class GameCheck {
  public:
-  GameCheck(Context& ctx, const Catalogue& catalogue) : ctx_(ctx), catalogue_(catalogue) {}
+  GameCheck(Context& ctx, const Catalogue& catalogue, const Inventory& inventory)
+      : ctx_(ctx), catalogue_(catalogue), inventory_(inventory) {}
 
   std::vector<GameProblem> Run(const std::vector<std::string>& unlisted_folders) {
     CheckActiveRecord();
@@ -124,14 +125,16 @@ class GameCheck {
   }
 
   void CheckOriginals(const std::vector<std::string>& unlisted_folders) {
-    std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, "files.dta");
-    ctx_.fs.TakePendingError();
     std::unordered_set<std::string> unlisted;
     for (const std::string& folder : unlisted_folders) unlisted.insert(FoldCase(folder));
+    // In path order, so that the problems come in the same order each time.
+    std::vector<std::string> files;
+    files.reserve(inventory_.size());
+    for (const std::string& entry : inventory_.entries()) files.push_back(FoldCase(entry));
+    std::sort(files.begin(), files.end());
     size_t originals = 0;
-    for (const std::string& line : lines ? *lines : std::vector<std::string>{}) {
-      const std::string file = FoldCase(NormalizeRelativePath(line));
-      if (file.empty() || !IsSafeRelativePath(file)) continue;
+    for (const std::string& file : files) {
+      if (!IsSafeRelativePath(file)) continue;
       ++originals;
       std::vector<std::string> parts = SplitPath(file);
       if (parts.size() > 1 && unlisted.count(parts.front()) > 0) continue;
@@ -196,6 +199,7 @@ class GameCheck {
 
   Context& ctx_;
   const Catalogue& catalogue_;
+  const Inventory& inventory_;
   PlacedBy placed_by_;
   std::unordered_set<std::string> checked_;
   /// Placed files whose bytes are those of an active mod's copy.
@@ -206,9 +210,10 @@ class GameCheck {
 }  // namespace
 
 std::vector<GameProblem> CheckGameFolder(Context& ctx, const Catalogue& catalogue,
+                                         const Inventory& inventory,
                                          const std::vector<std::string>& unlisted_folders) {
   ctx.log.LogCall("CheckGameFolder");
-  return GameCheck(ctx, catalogue).Run(unlisted_folders);
+  return GameCheck(ctx, catalogue, inventory).Run(unlisted_folders);
 }
 
 }  // namespace kovra

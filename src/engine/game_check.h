@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/inventory.h"
 #include "kernel/context.h"
 
 namespace kovra {
@@ -28,7 +29,8 @@ inline constexpr char kProblemChangedModFile[] = "changed_mod_file";
 inline constexpr char kProblemMissingCfgLine[] = "missing_cfg_line";
 inline constexpr char kProblemStrayBackup[] = "stray_backup";
 
-/// Checks the game folder, with the program folder current and `catalogue` loaded: every
+/// Checks the game folder, with the program folder current and `catalogue` and `inventory`
+/// loaded: every
 /// original file is there, or kept as its backup when an active mod replaced it; every file
 /// of an active mod is there with the bytes of the mod's copy (of several active mods placing
 /// one file, any one's copy will do); every line of an active configuration mod is in
@@ -36,6 +38,7 @@ inline constexpr char kProblemStrayBackup[] = "stray_backup";
 /// activemod.dta is under MODS. Originals in the top folders named in `unlisted_folders`
 /// (the savegame slots, which set switches move away) are not looked for. Changes nothing.
 std::vector<GameProblem> CheckGameFolder(Context& ctx, const Catalogue& catalogue,
+                                         const Inventory& inventory,
                                          const std::vector<std::string>& unlisted_folders);
 
 }  // namespace kovra

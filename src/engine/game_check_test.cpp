@@ -27,9 +27,11 @@ class GameCheckTest : public EngineTest {
   void ActivateAll() {
     for (const char* name : {"replacer", "other", "cfg"}) engine.Activate(&Mod(name));
   }
+  // As `kovra --verify` does: files.dta as it is on disk now, then the check.
   std::vector<std::string> Check() {
+    inventory.LoadOriginals(ctx);
     std::vector<std::string> found;
-    for (const GameProblem& p : CheckGameFolder(ctx, catalogue, kSlots)) {
+    for (const GameProblem& p : CheckGameFolder(ctx, catalogue, inventory, kSlots)) {
       found.push_back(p.kind + " " + p.path + ": " + p.detail);
     }
     return found;

@@ -3,8 +3,6 @@
 // ends with the whole mod. A game file that the package moves into the mod is, at every point,
 // in exactly one of the two places.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,14 +11,13 @@
 #include "import/command_line_import.h"
 #include "import/import_staging.h"
 #include "import/import_test_util.h"
-#include "import/killing_file_system.h"
+#include "platform/faulty_file_system.h"
 
 namespace kovra {
 namespace {
 
 using testing::DiskExists;
 using testing::ImportProgram;
-using testing::KillingFileSystem;
 using testing::ReadDiskFile;
 using testing::TreeOf;
 using testing::WriteDiskFile;
@@ -71,20 +68,16 @@ void ExpectOriginalOnce(ImportProgram& program) {
   }
 }
 
-// Runs the import in a child process over a file system that kills it before its
-// `kill_at`-th changing operation. True when the child was killed.
+// Runs the import in a child process over a file system that kills it at its `kill_at`-th
+// operation. True when the child was killed.
 bool ImportKilledAt(ImportProgram& program, int kill_at) {
-  pid_t child = fork();
-  if (child == 0) {
-    KillingFileSystem killing(program.fs, kill_at);
-    Context context{killing, program.log, program.folders, program.pump, program.boxes};
-    Extractor extractor(context, program.progress);
-    ImportCommandLineArchive(context, extractor, Archive(program));
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return RunInChild([&program, kill_at] {
+           FaultyFileSystem killing(program.fs);
+           killing.KillAtOperation(kill_at);
+           Context context{killing, program.log, program.folders, program.pump, program.boxes};
+           Extractor extractor(context, program.progress);
+           ImportCommandLineArchive(context, extractor, Archive(program));
+         }) == ChildEnd::kKilled;
 }
 
 void KillAtEveryOperation(const MakeArchive& make, bool moves_a_game_file) {
@@ -94,11 +87,11 @@ void KillAtEveryOperation(const MakeArchive& make, bool moves_a_game_file) {
   {
     ImportProgram program;
     make(program, Archive(program));
-    KillingFileSystem counting(program.fs, 0);
+    FaultyFileSystem counting(program.fs);
     Context context{counting, program.log, program.folders, program.pump, program.boxes};
     Extractor extractor(context, program.progress);
     ASSERT_TRUE(ImportCommandLineArchive(context, extractor, Archive(program)));
-    operations = counting.operations();
+    operations = counting.total();
     whole = TreeOf(Mods(program));
   }
   ASSERT_GT(operations, 5);

@@ -38,7 +38,7 @@ class FaultyFileSystem : public FileSystem {
   /// What FreeBytes reports from now on (nothing: what the disk says).
   void SetFreeBytes(std::optional<uint64_t> bytes) { free_bytes_ = bytes; }
   /// Lets copies put at most this many more bytes on the disk (nothing: no limit). A copy
-  /// that does not fit leaves an empty target and fails with ENOSPC, as a full disk does.
+  /// that does not fit fails with ENOSPC and leaves nothing behind, as a real copy does.
   void LimitRoom(std::optional<uint64_t> bytes) { room_ = bytes; }
   /// Makes a folder read-only: entries in it cannot be made, renamed or removed, nor files in
   /// it written (EROFS). The folder's subfolders are not affected.

@@ -10,7 +10,7 @@ namespace kovra {
 int VerifyCommand(CommandSession& session) {
   // The savegame slots come and go with set switches; the inventory does not vouch for them.
   std::vector<GameProblem> problems =
-      CheckGameFolder(session.app.ctx, session.app.catalogue, kSaveSlots);
+      CheckGameFolder(session.app.ctx, session.app.catalogue, session.app.inventory, kSaveSlots);
   if (session.command.json) {
     session.out << VerifyJson(problems);
   } else {
