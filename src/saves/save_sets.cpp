@@ -83,9 +83,7 @@ void SaveSets::ReSetSaveSetBox() {
   ctx_.log.LogCall("ReSetSaveSetBox");
   ready_ = false;
   FinishUnfinishedSwitch();
-  current_ = ReadSetFile(ctx_.fs);
-  ShowBox();
-  ready_ = true;
+  ShowSetInUse();
 }
 
 void SaveSets::ShowSetInUse() {
