@@ -57,6 +57,7 @@ std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record,
                                               const std::vector<std::string>& files) {
   progress_.Begin("DeActivating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
+  FileCommand command(ctx_.fs);
   const Placers placers = LatestOtherPlacers(record);
   std::vector<std::string> unrestored;
   // Each folder that lost a file is removed if that left it empty. Trying once per folder

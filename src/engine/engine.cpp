@@ -103,19 +103,21 @@ void Engine::CopyFilesIn(ModRecord& record) {
   const double count = static_cast<double>(record.files.size());
   std::vector<std::string> placed;
   placed.reserve(record.files.size());
-  for (std::string_view path : record.files) {
-    const std::string file(path);
-    // A failed file left the game as it was (a failed copy leaves nothing behind, a backup
-    // just made went back): only what was placed is taken out again.
-    std::optional<CopyFailure> failure = ActivateFile(record, source_root, file);
-    if (failure) {
-      RollBack(record, placed, *failure);
-      return;
+  std::optional<CopyFailure> failure;
+  {
+    FileCommand command(ctx_.fs);
+    for (std::string_view path : record.files) {
+      const std::string file(path);
+      // A failed file left the game as it was (a failed copy leaves nothing behind, a backup
+      // just made went back): only what was placed is taken out again.
+      failure = ActivateFile(record, source_root, file);
+      if (failure) break;
+      placed.push_back(file);
+      progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
+      ctx_.pump.ProcessEvents();
     }
-    placed.push_back(file);
-    progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
-    ctx_.pump.ProcessEvents();
   }
+  if (failure) RollBack(record, placed, *failure);
   ctx_.fs.TakePendingError();
 }
 

@@ -67,6 +67,8 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
   std::optional<uint64_t> FreeBytes(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
+  void BeginCommand() override { inner_.BeginCommand(); }
+  void EndCommand() override { inner_.EndCommand(); }
 
  private:
   /// Counts the call and tells whether it is to fail (setting the pending error if so).

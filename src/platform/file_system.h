@@ -111,6 +111,15 @@ class FileSystem {
   /// without the permission). Sets the pending error when false.
   virtual bool CanWriteIn(std::string_view folder) = 0;
 
+  /// Starts one command of many file operations (an activation, say); commands nest, and each
+  /// ends with EndCommand (see FileCommand). Within a command a folder looked at once is
+  /// trusted for the rest of it, so that its thousands of operations do not each look at their
+  /// folder again: another program's change meanwhile may go unseen until the command ends
+  /// (an operation that the disk refuses because of it still fails). Kovra's own changes are
+  /// always seen.
+  virtual void BeginCommand() {}
+  virtual void EndCommand() {}
+
   /// Returns the code of the last recorded failure (an errno value) and clears it.
   int TakePendingError() {
     int code = pending_error_;
@@ -129,6 +138,18 @@ class FileSystem {
 
  private:
   int pending_error_ = 0;
+};
+
+/// One command of file operations for as long as it lives (see FileSystem::BeginCommand).
+class FileCommand {
+ public:
+  explicit FileCommand(FileSystem& fs) : fs_(fs) { fs_.BeginCommand(); }
+  ~FileCommand() { fs_.EndCommand(); }
+  FileCommand(const FileCommand&) = delete;
+  FileCommand& operator=(const FileCommand&) = delete;
+
+ private:
+  FileSystem& fs_;
 };
 
 }  // namespace kovra

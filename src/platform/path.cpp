@@ -1,12 +1,20 @@
 #include "platform/path.h"
 
+#include <algorithm>
+
 namespace kovra {
+
+namespace {
+
+char FoldChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
 
 std::string FoldCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : out) c = FoldChar(c);
   return out;
 }
 
@@ -84,11 +92,16 @@ std::optional<std::string> ConfinePath(std::string_view path) {
   std::string normal = NormalizeRelativePath(path);
   if (normal.empty() || IsAbsolutePath(normal)) return std::nullopt;
   if (normal.size() >= 2 && normal[1] == ':') return std::nullopt;  // drive letter
-  for (char c : normal) {
-    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-  }
-  for (const std::string& part : SplitPath(normal)) {
-    if (part == "..") return std::nullopt;
+  // One pass over every path of every mod: no string for each part.
+  const std::string_view view = normal;
+  size_t start = 0;
+  for (size_t i = 0; i <= view.size(); ++i) {
+    if (i < view.size()) {
+      if (static_cast<unsigned char>(view[i]) < 0x20) return std::nullopt;
+      if (!IsSeparator(view[i])) continue;
+    }
+    if (view.substr(start, i - start) == "..") return std::nullopt;
+    start = i + 1;
   }
   return normal;
 }
@@ -101,7 +114,9 @@ bool PathIsInFolder(std::string_view path, std::string_view folder) {
   std::optional<std::string> normal = ConfinePath(path);
   if (!normal) return false;
   std::string_view first = std::string_view(*normal).substr(0, normal->find('\\'));
-  return FoldCase(first) == FoldCase(folder);
+  return first.size() == folder.size() &&
+         std::equal(first.begin(), first.end(), folder.begin(),
+                    [](char a, char b) { return FoldChar(a) == FoldChar(b); });
 }
 
 std::string NativePath(std::string_view path) {

@@ -38,6 +38,10 @@ std::string Leaf(const std::string& path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
+bool HasCapitals(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -124,20 +128,43 @@ uint64_t PosixFileSystem::Listing::NextGeneration() {
 
 void PosixFileSystem::Listing::Add(const std::string& name) {
   if (!names.insert(name).second) return;
-  std::vector<std::string>& same = folded[FoldCase(name)];
   // A name in other letter case than names already there may change what a folder path
   // resolves to; a name of its own changes nothing that was resolved.
-  if (!same.empty()) generation = NextGeneration();
+  if (!HasCapitals(name)) {
+    if (capitals.count(name)) generation = NextGeneration();
+    return;
+  }
+  std::string key = FoldCase(name);
+  std::vector<std::string>& same = capitals[key];
+  if (!same.empty() || names.count(key)) generation = NextGeneration();
   same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+}
+
+void PosixFileSystem::Listing::AddListed(std::string name) {
+  if (HasCapitals(name)) {
+    std::vector<std::string>& same = capitals[FoldCase(name)];
+    same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+  }
+  names.insert(std::move(name));
 }
 
 void PosixFileSystem::Listing::Remove(const std::string& name) {
   if (names.erase(name) == 0) return;
   generation = NextGeneration();
-  auto it = folded.find(FoldCase(name));
-  if (it == folded.end()) return;
+  if (!HasCapitals(name)) return;
+  auto it = capitals.find(FoldCase(name));
+  if (it == capitals.end()) return;
   std::erase(it->second, name);
-  if (it->second.empty()) folded.erase(it);
+  if (it->second.empty()) capitals.erase(it);
+}
+
+const std::string* PosixFileSystem::Listing::Find(const std::string& name) const {
+  if (auto it = names.find(name); it != names.end()) return &*it;
+  std::string key = FoldCase(name);
+  // Where names differ only in letter case, one with capitals comes first in byte order.
+  if (auto it = capitals.find(key); it != capitals.end()) return &it->second.front();
+  if (auto it = names.find(key); it != names.end()) return &*it;
+  return nullptr;
 }
 
 PosixFileSystem::PosixFileSystem(std::string current_dir) {
@@ -178,16 +205,21 @@ std::string PosixFileSystem::Normalize(std::string_view path) const {
 }
 
 PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder) {
+  auto it = cache_.find(folder);
+  if (it != cache_.end() && TrustedNow(it->second)) {
+    just_validated_ = folder;
+    return &it->second;
+  }
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    cache_.erase(folder);
+    if (it != cache_.end()) cache_.erase(it);
     return nullptr;
   }
-  auto it = cache_.find(folder);
   just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
       it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim) &&
       SameTime(it->second.ctime, st.st_ctim)) {
+    it->second.checked_in = command_;
     return &it->second;
   }
   DIR* dir = opendir(folder.c_str());
@@ -199,12 +231,25 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
   listing.inode = st.st_ino;
   listing.device = st.st_dev;
   listing.confirmed = IsSettled(st.st_mtim);
+  listing.checked_in = command_;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (name != "." && name != "..") listing.Add(name);
+    if (name != "." && name != "..") listing.AddListed(std::move(name));
   }
   closedir(dir);
   return &(cache_[folder] = std::move(listing));
+}
+
+bool PosixFileSystem::TrustedNow(const Listing& listing) const {
+  return command_depth_ > 0 && listing.checked_in == command_;
+}
+
+void PosixFileSystem::BeginCommand() {
+  if (command_depth_++ == 0) ++command_;
+}
+
+void PosixFileSystem::EndCommand() {
+  if (command_depth_ > 0) --command_depth_;
 }
 
 std::string PosixFileSystem::Resolve(std::string_view path) {
@@ -223,13 +268,9 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
     if (!folder.empty()) {
       if (Listing* listing = GetListing(folder)) {
         std::string leaf = Leaf(exact);
-        if (listing->names.count(leaf)) return ChildPath(folder, leaf);
-        auto match = listing->folded.find(FoldCase(leaf));
-        if (match == listing->folded.end()) {
-          if (absent) *absent = true;
-          return ChildPath(folder, leaf);
-        }
-        return ChildPath(folder, match->second.front());
+        if (const std::string* match = listing->Find(leaf)) return ChildPath(folder, *match);
+        if (absent) *absent = true;
+        return ChildPath(folder, leaf);
       }
     }
   }
@@ -260,11 +301,11 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
       if (!listing) {
         exists = false;
       } else if (!listing->names.count(part)) {
-        auto match = listing->folded.find(FoldCase(part));
-        if (match == listing->folded.end()) {
+        const std::string* match = listing->Find(part);
+        if (!match) {
           exists = false;
         } else {
-          name = match->second.front();
+          name = *match;
           if (!leaf) {
             guards.push_back({out, listing->generation});
             rememberable = rememberable && listing->confirmed;
@@ -297,27 +338,40 @@ void PosixFileSystem::BeforeChange(const std::string& path) {
     just_validated_.clear();
     return;
   }
+  if (TrustedNow(it->second)) return;
   // A listing is patched after our own change only if it was up to date before it; a folder
   // changed by someone else since it was listed is listed afresh next time.
   struct stat st {};
   if (::stat(it->first.c_str(), &st) != 0 || st.st_ino != it->second.inode ||
       !SameTime(st.st_mtim, it->second.mtime) || !SameTime(st.st_ctim, it->second.ctime)) {
     cache_.erase(it);
+    return;
   }
+  it->second.checked_in = command_;
 }
 
-void PosixFileSystem::NoteAdded(const std::string& path) {
-  auto it = cache_.find(Parent(path));
-  if (it == cache_.end()) return;
+void PosixFileSystem::Patch(std::unordered_map<std::string, Listing>::iterator it) {
+  // Within a command the folder's new times are not read for each change: its listing serves
+  // the rest of the command as patched, and is listed afresh after it.
+  if (TrustedNow(it->second)) {
+    it->second.confirmed = false;
+    return;
+  }
   struct stat st {};
   if (::stat(it->first.c_str(), &st) != 0) {
     cache_.erase(it);
     return;
   }
-  it->second.Add(Leaf(path));
   it->second.mtime = st.st_mtim;
   it->second.ctime = st.st_ctim;
   it->second.confirmed = true;
+}
+
+void PosixFileSystem::NoteAdded(const std::string& path) {
+  auto it = cache_.find(Parent(path));
+  if (it == cache_.end()) return;
+  it->second.Add(Leaf(path));
+  Patch(it);
 }
 
 void PosixFileSystem::NoteRemoved(const std::string& path, bool was_folder) {
@@ -329,15 +383,19 @@ void PosixFileSystem::NoteRemoved(const std::string& path, bool was_folder) {
   }
   auto it = cache_.find(Parent(path));
   if (it == cache_.end()) return;
-  struct stat st {};
-  if (::stat(it->first.c_str(), &st) != 0) {
-    cache_.erase(it);
-    return;
-  }
   it->second.Remove(Leaf(path));
-  it->second.mtime = st.st_mtim;
-  it->second.ctime = st.st_ctim;
-  it->second.confirmed = true;
+  Patch(it);
+}
+
+bool PosixFileSystem::FailChange(const std::string& path, int code) {
+  auto it = cache_.find(Parent(path));
+  if (it != cache_.end()) {
+    const bool known = it->second.names.count(Leaf(path)) > 0;
+    const bool expected =
+        code == ENOTEMPTY || (code == EEXIST && known) || (code == ENOENT && !known);
+    if (!expected) cache_.erase(it);
+  }
+  return Fail(code);
 }
 
 bool PosixFileSystem::ChangeDir(std::string_view path) {
@@ -430,7 +488,7 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
     if (out < 0 && (errno != EEXIST || !replace)) {
       int code = errno;
       ::close(in);
-      return Fail(code);
+      return FailChange(target, code);
     }
     existed = out < 0;  // made by someone else meanwhile: replace it as asked
   }
@@ -464,7 +522,7 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   }
   if (code != 0) {
     ::unlink(written.c_str());  // no partial file: a new one goes, a replaced one stays
-    return Fail(code);
+    return FailChange(target, code);
   }
   NoteAdded(target);
   return true;
@@ -476,7 +534,7 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
   BeforeChange(source);
   BeforeChange(target);
   struct stat st {};
-  if (::lstat(source.c_str(), &st) != 0) return Fail(errno);
+  if (::lstat(source.c_str(), &st) != 0) return FailChange(source, errno);
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     NoteRemoved(source, S_ISDIR(st.st_mode));
     NoteAdded(target);
@@ -486,25 +544,25 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
   if (code == EINVAL) {
     // A file system without RENAME_NOREPLACE: test, then rename.
     struct stat there {};
-    if (::lstat(target.c_str(), &there) == 0) return Fail(EEXIST);
-    if (::rename(source.c_str(), target.c_str()) != 0) return Fail(errno);
+    if (::lstat(target.c_str(), &there) == 0) return FailChange(target, EEXIST);
+    if (::rename(source.c_str(), target.c_str()) != 0) return FailChange(target, errno);
     NoteRemoved(source, S_ISDIR(st.st_mode));
     NoteAdded(target);
     return true;
   }
   if (code == EXDEV && S_ISREG(st.st_mode)) {
     if (!CopyFile(source, target, /*replace=*/false)) return false;
-    if (::unlink(source.c_str()) != 0) return Fail(errno);
+    if (::unlink(source.c_str()) != 0) return FailChange(source, errno);
     NoteRemoved(source, false);
     return true;
   }
-  return Fail(code);
+  return FailChange(code == ENOENT ? source : target, code);
 }
 
 bool PosixFileSystem::DeleteFile(std::string_view path) {
   std::string target = Resolve(path);
   BeforeChange(target);
-  if (::unlink(target.c_str()) != 0) return Fail(errno);
+  if (::unlink(target.c_str()) != 0) return FailChange(target, errno);
   NoteRemoved(target, false);
   return true;
 }
@@ -512,7 +570,7 @@ bool PosixFileSystem::DeleteFile(std::string_view path) {
 bool PosixFileSystem::MakeDir(std::string_view path) {
   std::string target = Resolve(path);
   BeforeChange(target);
-  if (::mkdir(target.c_str(), 0777) != 0) return Fail(errno);
+  if (::mkdir(target.c_str(), 0777) != 0) return FailChange(target, errno);
   NoteAdded(target);
   return true;
 }
@@ -520,7 +578,7 @@ bool PosixFileSystem::MakeDir(std::string_view path) {
 bool PosixFileSystem::RemoveDir(std::string_view path) {
   std::string target = Resolve(path);
   BeforeChange(target);
-  if (::rmdir(target.c_str()) != 0) return Fail(errno);
+  if (::rmdir(target.c_str()) != 0) return FailChange(target, errno);
   NoteRemoved(target, true);
   return true;
 }

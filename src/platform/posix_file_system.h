@@ -36,6 +36,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
   std::optional<uint64_t> FreeBytes(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
+  void BeginCommand() override;
+  void EndCommand() override;
 
   /// How CopyFile moves bytes: which ways it may try (tests force each one) and what it did.
   ByteCopier& copier() { return copier_; }
@@ -48,14 +50,21 @@ class PosixFileSystem : public FileSystem {
     timespec ctime{};  // unlike mtime, no program can set it back
     ino_t inode = 0;
     dev_t device = 0;
-    bool confirmed = false;  // false while the folder was changed too recently to trust mtime
+    bool confirmed = false;   // false while the folder was changed too recently to trust mtime
+    uint64_t checked_in = 0;  // the command during which the folder was last looked at
     std::unordered_set<std::string> names;
-    std::unordered_map<std::string, std::vector<std::string>> folded;  // sorted by bytes
+    /// The names holding capitals, by their case-folded form, sorted by bytes. A name without
+    /// capitals is its own folded form, and `names` finds it.
+    std::unordered_map<std::string, std::vector<std::string>> capitals;
     /// Changes whenever the listing may answer a look-up differently: listed afresh, a name
     /// removed, or a name added beside one that differs only in letter case.
     uint64_t generation = 0;
-    void Add(const std::string& name);
+    void Add(const std::string& name);  // an entry made since the folder was listed
+    void AddListed(std::string name);   // an entry read while listing the folder
     void Remove(const std::string& name);
+    /// The entry a name reaches: itself, else the first in byte order of the names that
+    /// differ from it only in letter case, else nothing.
+    const std::string* Find(const std::string& name) const;
     static uint64_t NextGeneration();
   };
   // A folder path as spelled by the caller, resolved. It holds while the folder exists (the
@@ -81,13 +90,22 @@ class PosixFileSystem : public FileSystem {
   void BeforeChange(const std::string& path);
   void NoteAdded(const std::string& path);
   void NoteRemoved(const std::string& path, bool was_folder);
+  /// True when the listing was looked at during the command under way.
+  bool TrustedNow(const Listing& listing) const;
+  /// Updates the listing of the folder after Kovra's own change in it.
+  void Patch(std::unordered_map<std::string, Listing>::iterator it);
   bool Fail(int code);
+  /// Fails a change of the entry at `path`: the disk's refusal may tell what the folder's
+  /// listing does not know (a change by another program), so the listing goes.
+  bool FailChange(const std::string& path, int code);
 
   std::string cwd_;
   std::unordered_map<std::string, Listing> cache_;
   std::unordered_map<std::string, KnownPrefix> prefixes_;
   /// The folder whose listing the current operation's look-up has just checked.
   std::string just_validated_;
+  int command_depth_ = 0;
+  uint64_t command_ = 0;  // counts commands; the one under way while command_depth_ > 0
   mode_t umask_ = 07777;
   ByteCopier copier_;
 };
