@@ -1,14 +1,19 @@
 // Resolving 10,000 paths without regard to case in a 10,000-file tree whose names hold
-// capitals, against plain exact-case look-ups (lstat) of the same files. Each run uses a fresh
-// file system object (so the folders are listed on the way), times both passes after a
-// `sync` in alternating order, and the ratio is the median of the runs' ratios.
+// capitals, against plain exact-case look-ups (lstat) of the same files: once as one command
+// (as an activation or a deactivation looks its paths up: each folder is looked at once) and
+// once as separate look-ups (each checks every folder it passes). Each run uses fresh file
+// system objects (so the folders are listed on the way), times the passes after a `sync` in
+// turns, and the ratios are the medians of the runs' ratios.
 // Usage: resolve_bench [runs] [--dir FOLDER]
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +55,9 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the folders settle
 
-  std::vector<double> exact_times, mixed_times;
+  std::vector<double> exact_times, command_times, separate_times;
   bool all_found = true;
   for (int run = 0; run < runs; ++run) {
-    kovra::PosixFileSystem fs(root);  // a fresh object: folder listings are read on the way
     auto lstat_pass = [&] {
       exact_times.push_back(kovra::bench::TimeStep([&] {
                               for (const std::string& path : exact) {
@@ -62,34 +66,40 @@ int main(int argc, char** argv) {
                               }
                             }).wall);
     };
-    auto resolve_pass = [&] {
-      mixed_times.push_back(kovra::bench::TimeStep([&] {
-                              for (const std::string& path : folded) {
-                                all_found =
-                                    fs.Stat(path).kind == kovra::EntryKind::kFile && all_found;
-                              }
-                            }).wall);
+    auto resolve_pass = [&](bool as_command, std::vector<double>& times) {
+      kovra::PosixFileSystem fs(root);  // a fresh object: folder listings are read on the way
+      times.push_back(kovra::bench::TimeStep([&] {
+                        std::optional<kovra::FileCommand> command;
+                        if (as_command) command.emplace(fs);
+                        for (const std::string& path : folded) {
+                          all_found = fs.Stat(path).kind == kovra::EntryKind::kFile && all_found;
+                        }
+                      }).wall);
     };
-    if (run % 2 == 0) {
-      lstat_pass();
-      resolve_pass();
-    } else {
-      resolve_pass();
-      lstat_pass();
-    }
+    // The order turns with each run, so that no pass always follows the same one.
+    std::vector<std::function<void()>> passes = {lstat_pass,
+                                                 [&] { resolve_pass(true, command_times); },
+                                                 [&] { resolve_pass(false, separate_times); }};
+    std::rotate(passes.begin(), passes.begin() + run % 3, passes.end());
+    for (auto& pass : passes) pass();
   }
   std::filesystem::remove_all(root);
-  std::printf("exact-case lstat of %d files:        median %8.2f ms\n", kFiles,
+  std::printf("exact-case lstat of %d files:     median %8.2f ms\n", kFiles,
               kovra::bench::Median(exact_times) * 1e3);
-  std::printf("case-insensitive Stat of the same:   median %8.2f ms\n",
-              kovra::bench::Median(mixed_times) * 1e3);
-  std::printf("look-up / lstat over %d runs: %s (target 3 or less)\n", runs,
-              kovra::bench::DescribeRatios(mixed_times, exact_times).c_str());
+  std::printf("case-insensitive Stat, one command:  median %8.2f ms\n",
+              kovra::bench::Median(command_times) * 1e3);
+  std::printf("case-insensitive Stat, separately:   median %8.2f ms\n",
+              kovra::bench::Median(separate_times) * 1e3);
+  std::printf("look-up / lstat over %d runs: one command %s (target 3 or less), separately %s\n",
+              runs, kovra::bench::DescribeRatios(command_times, exact_times).c_str(),
+              kovra::bench::DescribeRatios(separate_times, exact_times).c_str());
   if (!all_found) {
     std::fprintf(stderr, "a file was not found\n");
     return 1;
   }
+  kovra::bench::PrintRatio("resolve_separately",
+                           kovra::bench::Median(kovra::bench::Ratios(separate_times, exact_times)));
   kovra::bench::PrintRatio("resolve",
-                           kovra::bench::Median(kovra::bench::Ratios(mixed_times, exact_times)));
+                           kovra::bench::Median(kovra::bench::Ratios(command_times, exact_times)));
   return 0;
 }

@@ -402,6 +402,75 @@ TEST(PosixFileSystemLookUp, AFolderWhoseTimeWasSetBackIsListedAfresh) {
 namespace kovra {
 namespace {
 
+// Folders looked at once per command: the command's own changes are seen at once, another
+// program's changes made meanwhile at the latest when the command ends.
+class Commands : public ::testing::Test {
+ protected:
+  Commands() {
+    WriteDiskFile(dir / "Game/OBJ/a.bin", "a");
+    WriteDiskFile(dir / "Game/OBJ/b.bin", "b");
+    WriteDiskFile(dir / "mod.bin", "mod");
+    // Settled folders, so that their listings are trusted between commands too.
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    std::filesystem::last_write_time(dir / "Game/OBJ", old);
+    std::filesystem::last_write_time(dir / "Game", old);
+  }
+  testing::TempDir dir;
+  PosixFileSystem fs{dir.path()};
+};
+
+TEST_F(Commands, OwnChangesAreSeenAtOnceAndOthersWhenTheCommandEnds) {
+  {
+    FileCommand command(fs);
+    ASSERT_TRUE(fs.FileExists("game\\obj\\a.bin"));
+    ASSERT_TRUE(fs.CopyFile("mod.bin", "game\\obj\\New.bin", /*replace=*/false));
+    ASSERT_TRUE(fs.DeleteFile("game\\obj\\a.bin"));
+    ASSERT_TRUE(fs.MoveFile("game\\obj\\b.bin", "game\\obj\\b.bin.kovrabak"));
+    ASSERT_TRUE(fs.MakeDir("game\\obj\\Sub"));
+    EXPECT_EQ(fs.Resolve("game\\obj\\new.bin"), dir / "Game/OBJ/New.bin");
+    EXPECT_FALSE(fs.Exists("game\\obj\\a.bin"));
+    EXPECT_FALSE(fs.Exists("game\\obj\\b.bin"));
+    EXPECT_TRUE(fs.FileExists("game\\obj\\B.BIN.KOVRABAK"));
+    EXPECT_TRUE(fs.DirExists("game\\obj\\sub"));
+    {
+      FileCommand nested(fs);
+      ASSERT_TRUE(fs.CopyFile("mod.bin", "game\\obj\\sub\\c.bin", /*replace=*/false));
+    }
+    EXPECT_TRUE(fs.FileExists("game\\obj\\sub\\C.bin"));
+    // Another program changes folders the command has looked at.
+    WriteDiskFile(dir / "Game/OBJ/Player.bin", "player");
+    std::filesystem::remove(dir / "Game/OBJ/New.bin");
+    std::filesystem::create_directory(dir / "Game/obj");
+  }
+  EXPECT_EQ(fs.Resolve("game\\obj\\player.bin"), dir / "Game/obj/player.bin");
+  EXPECT_EQ(fs.Resolve("game\\OBJ\\player.bin"), dir / "Game/OBJ/Player.bin");
+  EXPECT_FALSE(fs.Exists("game\\OBJ\\new.bin"));
+  EXPECT_TRUE(fs.FileExists("game\\OBJ\\sub\\c.bin"));
+}
+
+TEST_F(Commands, AChangeTheDiskRefusesShowsWhatAnotherProgramDid) {
+  FileCommand command(fs);
+  ASSERT_FALSE(fs.Exists("game\\obj\\same.bin"));
+  WriteDiskFile(dir / "Game/OBJ/same.bin", "player");
+  WriteDiskFile(dir / "Game/OBJ/Other.bin", "player");
+  EXPECT_FALSE(fs.CopyFile("mod.bin", "game\\obj\\same.bin", /*replace=*/false));
+  EXPECT_EQ(fs.TakePendingError(), EEXIST);
+  EXPECT_EQ(ReadDiskFile(dir / "Game/OBJ/same.bin"), "player");
+  // The refusal sent the folder's listing away: the next look-ups see both new files.
+  EXPECT_TRUE(fs.FileExists("game\\obj\\same.bin"));
+  EXPECT_EQ(fs.Resolve("game\\obj\\other.bin"), dir / "Game/OBJ/Other.bin");
+  std::filesystem::remove(dir / "Game/OBJ/a.bin");
+  EXPECT_FALSE(fs.DeleteFile("game\\obj\\a.bin"));
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+  EXPECT_FALSE(fs.Exists("game\\obj\\a.bin"));
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
 TEST(PosixFileSystemRead, ReadsWholeFilesAndHeadsOfEverySize) {
   testing::TempDir dir;
   PosixFileSystem fs{dir.path()};
