@@ -125,13 +125,18 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
   }
   if (fs.FileExists(backup)) {
     ctx_.log.LogFile("Killing: " + target);
-    fs.DeleteFile(target);
-    fs.TakePendingError();
     ctx_.log.LogFile("Restoring: " + backup);
-    // Back under the name the file had on disk when the backup was made.
+    // Back under the name the file had on disk when the backup was made. Spelled as the mod
+    // spells it, it takes the place of the mod's copy in one step (the game's file is never
+    // missing); under another spelling the mod's copy goes first.
     const std::string on_disk = OnDiskSpelling(fs, backup, file + std::string(kBackupSuffix));
-    const std::string restored = on_disk == backup ? target : BackedUpPath(on_disk);
-    if (!fs.MoveFile(on_disk, restored)) {
+    const bool same_spelling = on_disk == backup;
+    const std::string restored = same_spelling ? target : BackedUpPath(on_disk);
+    if (!same_spelling) {
+      fs.DeleteFile(target);
+      fs.TakePendingError();
+    }
+    if (!fs.MoveFile(on_disk, restored, /*replace=*/same_spelling)) {
       std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't restore " + backup + " - the backup stays.");
       unrestored.push_back(file + " (" + reason + ")");

@@ -168,11 +168,11 @@ TEST_F(EngineTest, DeactivationRemovesOnlyTheFoldersItsFilesLeftEmpty) {
   EXPECT_TRUE(GameHas("KOVRA/MODS"));
 }
 
-TEST_F(EngineTest, LockedModFileKeepsItsBackupBesideIt) {
+TEST_F(EngineTest, AModFileThatCannotBeReplacedKeepsItsBackupBesideIt) {
   MakeMod(InProgram(""), "m", {{"obj/obj0.bin", "m"}});
   catalogue.LoadMods();
   engine.Activate(&Mod("m"));
-  fs.FailCall(FsOp::kDeleteFile, 1);
+  fs.FailCall(FsOp::kMoveFile, 1);
   engine.Deactivate(&Mod("m"));
   EXPECT_EQ(Game("obj/obj0.bin"), "m");
   EXPECT_EQ(Game("obj/obj0.bin.kovrabak"), kOriginalObj0);

@@ -86,9 +86,9 @@ bool FaultyFileSystem::CopyFile(std::string_view from, std::string_view to, bool
   return Pass(inner_.CopyFile(from, to, replace));
 }
 
-bool FaultyFileSystem::MoveFile(std::string_view from, std::string_view to) {
+bool FaultyFileSystem::MoveFile(std::string_view from, std::string_view to, bool replace) {
   if (ShouldFail(FsOp::kMoveFile) || ReadOnly(from) || ReadOnly(to)) return false;
-  return Pass(inner_.MoveFile(from, to));
+  return Pass(inner_.MoveFile(from, to, replace));
 }
 
 bool FaultyFileSystem::DeleteFile(std::string_view path) {

@@ -56,7 +56,7 @@ class FaultyFileSystem : public FileSystem {
   EntryInfo Stat(std::string_view path) override;
   std::vector<DirEntry> List(std::string_view folder) override;
   bool CopyFile(std::string_view from, std::string_view to, bool replace = true) override;
-  bool MoveFile(std::string_view from, std::string_view to) override;
+  bool MoveFile(std::string_view from, std::string_view to, bool replace = false) override;
   bool DeleteFile(std::string_view path) override;
   bool MakeDir(std::string_view path) override;
   bool RemoveDir(std::string_view path) override;

@@ -83,9 +83,11 @@ class FileSystem {
   /// gone, a target it was to replace keeps its old content, a target it was not to replace
   /// is untouched whatever failed (the source, the disk).
   virtual bool CopyFile(std::string_view from, std::string_view to, bool replace = true) = 0;
-  /// Renames a file or folder; never replaces an existing target. A file is copied and
-  /// deleted when the target is on another file system; a folder then fails.
-  virtual bool MoveFile(std::string_view from, std::string_view to) = 0;
+  /// Renames a file or folder. Without `replace` it never replaces an existing target; with
+  /// it a file takes the place of a file or link at the target in one step (a folder is never
+  /// replaced, nor moved so). A file is copied and deleted when the target is on another file
+  /// system; a folder then fails.
+  virtual bool MoveFile(std::string_view from, std::string_view to, bool replace = false) = 0;
   /// Deletes a file or a link (never what a link points to).
   virtual bool DeleteFile(std::string_view path) = 0;
   /// Makes one folder (its parent must exist). Sets the pending error on failure.

@@ -528,20 +528,22 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   return true;
 }
 
-bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
+bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to, bool replace) {
   std::string source = Resolve(from);
   std::string target = Resolve(to);
   BeforeChange(source);
   BeforeChange(target);
   struct stat st {};
   if (::lstat(source.c_str(), &st) != 0) return FailChange(source, errno);
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+  if (replace && S_ISDIR(st.st_mode)) return Fail(EISDIR);
+  const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), flags) == 0) {
     NoteRemoved(source, S_ISDIR(st.st_mode));
     NoteAdded(target);
     return true;
   }
   int code = errno;
-  if (code == EINVAL) {
+  if (code == EINVAL && !replace) {
     // A file system without RENAME_NOREPLACE: test, then rename.
     struct stat there {};
     if (::lstat(target.c_str(), &there) == 0) return FailChange(target, EEXIST);
@@ -551,7 +553,7 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to) {
     return true;
   }
   if (code == EXDEV && S_ISREG(st.st_mode)) {
-    if (!CopyFile(source, target, /*replace=*/false)) return false;
+    if (!CopyFile(source, target, replace)) return false;
     if (::unlink(source.c_str()) != 0) return FailChange(source, errno);
     NoteRemoved(source, false);
     return true;

@@ -74,6 +74,26 @@ TEST_F(PosixFileSystemTest, MoveNeverReplaces) {
   EXPECT_FALSE(DiskExists(dir / "a.txt"));
 }
 
+TEST_F(PosixFileSystemTest, AReplacingMoveTakesAFilesPlaceButNeverAFolders) {
+  WriteDiskFile(dir / "obj/a.bin.kovrabak", "original");
+  WriteDiskFile(dir / "obj/a.bin", "mod");
+  WriteDiskFile(dir / "obj/target.bin", "target");
+  std::filesystem::create_symlink(dir / "obj/target.bin", dir / "obj/link.bin");
+  WriteDiskFile(dir / "obj/folder/inside.bin", "inside");
+  EXPECT_TRUE(fs.MoveFile("obj\\a.bin.kovrabak", "obj\\A.BIN", /*replace=*/true));
+  EXPECT_EQ(ReadDiskFile(dir / "obj/a.bin"), "original");
+  EXPECT_FALSE(DiskExists(dir / "obj/a.bin.kovrabak"));
+  // A link is replaced, never written through.
+  EXPECT_TRUE(fs.MoveFile("obj\\a.bin", "obj\\link.bin", /*replace=*/true));
+  EXPECT_EQ(ReadDiskFile(dir / "obj/link.bin"), "original");
+  EXPECT_EQ(ReadDiskFile(dir / "obj/target.bin"), "target");
+  EXPECT_FALSE(fs.MoveFile("obj\\link.bin", "obj\\folder", /*replace=*/true));
+  EXPECT_FALSE(fs.MoveFile("obj\\folder", "obj\\target.bin", /*replace=*/true));
+  EXPECT_EQ(ReadDiskFile(dir / "obj/folder/inside.bin"), "inside");
+  EXPECT_EQ(ReadDiskFile(dir / "obj/target.bin"), "target");
+  EXPECT_EQ(ReadDiskFile(dir / "obj/link.bin"), "original");
+}
+
 TEST_F(PosixFileSystemTest, CopyReplacesKeepsTimeAndNeverWritesThroughLinks) {
   WriteDiskFile(dir / "src.bin", "new");
   WriteDiskFile(dir / "outside.txt", "precious");
