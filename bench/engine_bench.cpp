@@ -5,8 +5,9 @@
 //                [--dir FOLDER] [--texture-pack]
 // --texture-pack is 20 files of 50 MB (1 GB) in place of 5,000 files of 40 KiB (200 MB).
 // --replaced is the share of the mod's files that replace game files (default 20): each of
-// those is first renamed to its backup, work that cp -r into a new folder does not do. The data
-// is made in a new temporary folder (below --dir, else $TMPDIR or /tmp) and removed at the end.
+// those is first renamed to its backup, work that cp -r into a new folder does not do; the floor
+// (placement_floor.h) does it, in plain system calls, and is timed in each run too. The data is
+// made in a new temporary folder (below --dir, else $TMPDIR or /tmp) and removed at the end.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "fixture/game_fixture.h"
 #include "kernel/context.h"
 #include "kernel/log.h"
+#include "placement_floor.h"
 #include "platform/posix_file_system.h"
 
 namespace {
@@ -95,11 +97,15 @@ void MakeGame(const std::string& game, int count) {
 }
 
 // The mod: a share of its files replaces game files, the rest are new, some in new folders.
-void MakeMod(const std::string& payload, const Settings& s) {
+// Returns each file's way into the game, for the floor.
+std::vector<kovra::bench::FloorFile> MakeMod(const std::string& payload, const std::string& game,
+                                             const Settings& s) {
+  std::vector<kovra::bench::FloorFile> files;
   std::string bytes(static_cast<size_t>(s.kib_per_file) * 1024, 'm');
   for (int i = 0; i < s.mod_files; ++i) {
     std::string path;
-    if (i % 100 < s.replaced_percent && i < s.game_files) {
+    const bool replaces = i % 100 < s.replaced_percent && i < s.game_files;
+    if (replaces) {
       path = kGameFolders[i % kGameFolders.size()] + "/game" + std::to_string(i) + ".bin";
     } else if (i % 7 == 0) {
       path = "newstuff/level" + std::to_string(i % 3) + "/mod" + std::to_string(i) + ".bin";
@@ -108,7 +114,9 @@ void MakeMod(const std::string& payload, const Settings& s) {
     }
     bytes[0] = static_cast<char>('A' + i % 26);
     kovra::fixture::WriteFile(payload + "/" + path, bytes);
+    files.push_back({payload + "/" + path, game + "/" + path, replaces});
   }
+  return files;
 }
 
 Settings Parse(int argc, char** argv) {
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
               s.mod_files, s.kib_per_file);
   MakeGame(game, s.game_files);
   kovra::fixture::MakeProgramFolder(program);
-  MakeMod(payload, s);
+  const std::vector<kovra::bench::FloorFile> floor_files = MakeMod(payload, game, s);
 
   kovra::PosixFileSystem fs(program);
   NullScreen screen;
@@ -191,8 +199,24 @@ int main(int argc, char** argv) {
   auto deactivate = [&] {
     deact.push_back(kovra::bench::TimeStep([&] { engine.DeactivateMod(*mod); }).wall);
   };
+  // The floor: the same files in and out in plain system calls, backups included.
+  std::vector<double> floor_in, floor_out;
+  auto floor = [&] {
+    std::vector<std::string> made;
+    bool placed = false, removed = false;
+    floor_in.push_back(
+        kovra::bench::TimeStep([&] { placed = kovra::bench::PlaceFloor(floor_files, made); }).wall);
+    floor_out.push_back(kovra::bench::TimeStep([&] {
+                          removed = kovra::bench::RemoveFloor(floor_files, made);
+                        }).wall);
+    if (!placed || !removed) {
+      std::perror("the floor's system calls failed");
+      std::exit(1);
+    }
+  };
   for (int run = 0; run < s.runs; ++run) {
     bool ours_first = run % 2 == 1;
+    if (ours_first) floor();
     if (ours_first) {
       activate();
       copy_in();
@@ -211,6 +235,7 @@ int main(int argc, char** argv) {
       remove();
       deactivate();
     }
+    if (!ours_first) floor();
   }
   log.Close();
 
@@ -230,9 +255,19 @@ int main(int argc, char** argv) {
   std::printf("  deactivation median %.3f s   rm -r %.3f s   ratio %s (target 1.1 or less)\n",
               kovra::bench::Median(deact), kovra::bench::Median(rm),
               kovra::bench::DescribeRatios(deact, rm).c_str());
+  std::printf(
+      "  the floor (the same files and backups in plain system calls): in %.3f s, out %.3f s\n",
+      kovra::bench::Median(floor_in), kovra::bench::Median(floor_out));
+  std::printf("  activation / floor %s   deactivation / floor %s\n",
+              kovra::bench::DescribeRatios(act, floor_in).c_str(),
+              kovra::bench::DescribeRatios(deact, floor_out).c_str());
 
   std::error_code ignored;
   stdfs::remove_all(root, ignored);
+  kovra::bench::PrintRatio("activation_floor_" + s.name,
+                           kovra::bench::Median(kovra::bench::Ratios(act, floor_in)));
+  kovra::bench::PrintRatio("deactivation_floor_" + s.name,
+                           kovra::bench::Median(kovra::bench::Ratios(deact, floor_out)));
   kovra::bench::PrintRatio("activation_" + s.name,
                            kovra::bench::Median(kovra::bench::Ratios(act, cp)));
   kovra::bench::PrintRatio("deactivation_" + s.name,

@@ -1,5 +1,6 @@
 #include "catalogue/inventory.h"
 
+#include "catalogue/path_list.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 
@@ -20,6 +21,7 @@ void ListFiles(FileSystem& fs, const std::string& prefix, std::string& lines) {
 void Inventory::LoadOriginals(Context& ctx) {
   ctx.log.LogCall("LoadOriginals");
   entries_.clear();
+  index_ = PlacedFiles();
   std::optional<std::vector<std::string>> lines = ReadLines(ctx.fs, "files.dta");
   ctx.fs.TakePendingError();
   if (!lines) {
@@ -28,10 +30,19 @@ void Inventory::LoadOriginals(Context& ctx) {
   }
   for (const std::string& line : *lines) entries_.insert(Cut255(NormalizeRelativePath(line)));
   entries_.erase("");  // an empty line names no file
+  index_.Reserve(entries_.size());
+  for (const std::string& entry : entries_) index_.Add(entry, PathHash(entry), 0);
 }
 
 bool Inventory::FileIsOriginal(std::string_view path) const {
-  return entries_.count(FoldCase(NormalizeRelativePath(path))) > 0;
+  auto listed = [this](std::string_view file) {
+    bool found = false;
+    index_.ForEachPlacer(file, PathHash(file), [&found](int) { found = true; });
+    return found;
+  };
+  // Most questions come in files.dta's own form already: asked as they are, without a copy.
+  if (IsFoldedNormalForm(path)) return listed(path);
+  return listed(FoldCase(NormalizeRelativePath(path)));
 }
 
 void WriteInventory(Context& ctx) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "catalogue/placed_files.h"
 #include "kernel/context.h"
 #include "platform/file_system.h"
 
@@ -19,6 +20,11 @@ void ListFiles(FileSystem& fs, const std::string& prefix, std::string& lines);
 
 class Inventory {
  public:
+  Inventory() = default;
+  // The index points into the entries.
+  Inventory(const Inventory&) = delete;
+  Inventory& operator=(const Inventory&) = delete;
+
   /// (Re)loads files.dta from the program folder (the current directory). A missing file
   /// leaves the inventory empty and says so on screen.
   void LoadOriginals(Context& ctx);
@@ -34,6 +40,9 @@ class Inventory {
 
  private:
   std::unordered_set<std::string> entries_;
+  // The entries again, as files placed by one mod (0): an activation asks for each of its
+  // files, and a flat table answers without the node-based set's cache misses.
+  PlacedFiles index_;
 };
 
 /// Writes files.dta in the program folder: the listing of the game folder (".."), written

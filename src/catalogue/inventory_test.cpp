@@ -50,8 +50,15 @@ TEST_F(InventoryTest, WrittenInventoryAnswersOriginalQuestions) {
   } cases[] = {
       {"OBJ\\Obj0.BIN", true},     // only the query is folded
       {"upper\\case.bin", false},  // a stored line with capitals never matches
-      {"Upper\\Case.bin", false}, {std::string(300, 'x'), false},  // stored cut to 255
-      {"obj\\new.bin", false},    {"", false},
+      {"Upper\\Case.bin", false},
+      {std::string(300, 'x'), false},  // stored cut to 255
+      {"obj\\new.bin", false},
+      {"", false},
+      // Asked in files.dta's own form, or in another form of the same path.
+      {"obj\\obj0.bin", true},
+      {"obj/obj0.bin", true},
+      {".\\obj\\\\obj0.bin", true},
+      {std::string(255, 'x'), true},
   };
   for (const Case& c : cases) EXPECT_EQ(inventory.FileIsOriginal(c.path), c.original) << c.path;
   EXPECT_TRUE(inventory.usable());

@@ -76,6 +76,11 @@ bool IsInOneForm(std::string_view path) {
 
 }  // namespace
 
+bool IsFoldedNormalForm(std::string_view path) {
+  return IsInOneForm(path) &&
+         std::none_of(path.begin(), path.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 std::string NormalizeRelativePath(std::string_view path) {
   if (IsInOneForm(path)) return std::string(path);  // the usual case, kept cheap
   if (IsAbsolutePath(path) || (path.size() >= 2 && path[1] == ':')) return std::string(path);

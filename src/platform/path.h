@@ -36,6 +36,8 @@ std::string BaseName(std::string_view path);
 /// "." components and empty ones dropped ("obj/./x" and "obj\\x" give "obj\x"). Paths that
 /// are absolute or start with a drive letter are returned unchanged, for the caller to refuse.
 std::string NormalizeRelativePath(std::string_view path);
+/// True when the path is its own normal form (NormalizeRelativePath) and holds no A-Z.
+bool IsFoldedNormalForm(std::string_view path);
 
 /// The check every path taken from a package, a mod.ini, a file list or an archive passes
 /// before it is used below its root (game folder, mod folder, target folder): the path in its
