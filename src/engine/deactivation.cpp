@@ -29,13 +29,23 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
   view_.SetMainEnabled(false);
   ctx_.log.LogScreen("DeActivating mod: " + record.name);
   std::vector<std::string> unrestored;
+  std::unique_ptr<PreparedFile> new_record;
   if (record.userCfgCount > 0) {
     TakeFromUserCfg(record);
   } else {
+    // activemod.dta without the mod is written and flushed before the files go, and takes the
+    // old one's place after: flushed at the end, it would wait for the disk to take in every
+    // removal first (tens of milliseconds on XFS). Should the rename not reach the disk before
+    // a power cut, the mod is still listed as active, and taking it out again is harmless.
+    new_record = ctx_.fs.PrepareFile(kActiveModsFile, JoinLines(InactiveRecord(record)));
+    ctx_.fs.TakePendingError();
     unrestored = TakeFilesOut(record, record.files.Strings());
   }
   record.active = false;
-  RecordInactive(record);
+  if (!new_record || !new_record->Commit()) {
+    ctx_.fs.TakePendingError();
+    RecordInactive(record);
+  }
   if (!unrestored.empty()) {
     if (unrestored.size() > kMaxNamedFiles) {
       size_t more = unrestored.size() - kMaxNamedFiles;
@@ -196,7 +206,7 @@ Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
   return placers;
 }
 
-void Engine::RecordInactive(const ModRecord& leaving) {
+std::vector<std::string> Engine::InactiveRecord(const ModRecord& leaving) {
   // activemod.dta keeps its order, which tells which of two mods placing the same file came
   // last. Lines naming no mod of the list go; active mods without a line are added.
   std::vector<std::string> names;
@@ -214,7 +224,11 @@ void Engine::RecordInactive(const ModRecord& leaving) {
   for (const ModItem& item : catalogue_.items()) {
     if (item.record->active && item.record.get() != &leaving) add(item.record->name);
   }
-  if (!WriteLinesAtomic(ctx_.fs, kActiveModsFile, names)) {
+  return names;
+}
+
+void Engine::RecordInactive(const ModRecord& leaving) {
+  if (!WriteLinesAtomic(ctx_.fs, kActiveModsFile, InactiveRecord(leaving))) {
     ctx_.log.LogScreen("Unexpected: Ou... fuck! activemod.dta rebuild failing...");
   }
   ctx_.fs.TakePendingError();

@@ -289,11 +289,29 @@ TEST_F(EngineTest, ActiveModRecordThatCannotBeRewrittenIsReported) {
   MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}});
   catalogue.LoadMods();
   engine.Activate(&Mod("m"));
+  // The record made ready before the files go, then the plain rewrite after them.
+  fs.FailCall(FsOp::kPrepareFile, 1);
   fs.FailCall(FsOp::kWriteFile, 1);
   engine.Deactivate(&Mod("m"));
   EXPECT_EQ(screen.lines.front(), "Unexpected: Ou... fuck! activemod.dta rebuild failing...");
   EXPECT_EQ(ActiveMods(), "m\r\n");
   EXPECT_TRUE(Mod("m").active);  // the refresh reads what the file holds
+  EXPECT_FALSE(GameHas("obj/new.bin"));
+}
+
+TEST_F(EngineTest, ARecordThatCouldNotTakeItsPlaceIsRewrittenAfterTheFiles) {
+  MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}});
+  MakeMod(InProgram(""), "other", {{"obj/other.bin", "o"}});
+  catalogue.LoadMods();
+  engine.Activate(&Mod("other"));
+  engine.Activate(&Mod("m"));
+  fs.FailCall(FsOp::kCommitFile, 1);
+  engine.Deactivate(&Mod("m"));
+  EXPECT_EQ(ActiveMods(), "other\r\n");
+  EXPECT_FALSE(Mod("m").active);
+  for (const auto& entry : stdfs::directory_iterator(InProgram(""))) {
+    EXPECT_EQ(entry.path().filename().string().find(".kovra-"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ class Engine {
   void TakeOut(ModRecord& record, bool enable_after);
   /// Adds the mod's name to activemod.dta (creating it when missing). False when it cannot.
   bool RecordActive(const ModRecord& record);
-  /// Rewrites activemod.dta without the mod, keeping the order in which the others were
+  /// The lines of activemod.dta without the mod, in the order in which the others were
   /// activated.
+  std::vector<std::string> InactiveRecord(const ModRecord& leaving);
+  /// Rewrites activemod.dta as InactiveRecord has it.
   void RecordInactive(const ModRecord& leaving);
   /// Copies the mod's files in; on a failed copy undoes everything and tells the user.
   void CopyFilesIn(ModRecord& record);

@@ -131,6 +131,29 @@ std::unique_ptr<OutputFile> FaultyFileSystem::OpenOutput(std::string_view path, 
   return Pass(inner_.OpenOutput(path, append));
 }
 
+class FaultyFileSystem::Prepared : public PreparedFile {
+ public:
+  Prepared(FaultyFileSystem& owner, std::string path, std::unique_ptr<PreparedFile> inner)
+      : owner_(owner), path_(std::move(path)), inner_(std::move(inner)) {}
+  bool Commit() override {
+    if (owner_.ShouldFail(FsOp::kCommitFile) || owner_.ReadOnly(path_)) return false;
+    return owner_.Pass(inner_->Commit());
+  }
+
+ private:
+  FaultyFileSystem& owner_;
+  std::string path_;
+  std::unique_ptr<PreparedFile> inner_;
+};
+
+std::unique_ptr<PreparedFile> FaultyFileSystem::PrepareFile(std::string_view path,
+                                                            std::string_view bytes) {
+  if (ShouldFail(FsOp::kPrepareFile) || ReadOnly(path)) return nullptr;
+  std::unique_ptr<PreparedFile> inner = Pass(inner_.PrepareFile(path, bytes));
+  if (!inner) return nullptr;
+  return std::make_unique<Prepared>(*this, std::string(path), std::move(inner));
+}
+
 std::optional<uint64_t> FaultyFileSystem::FreeBytes(std::string_view path) {
   if (free_bytes_) return free_bytes_;
   return Pass(inner_.FreeBytes(path));

@@ -65,12 +65,15 @@ class FaultyFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+  std::unique_ptr<PreparedFile> PrepareFile(std::string_view path, std::string_view bytes) override;
   std::optional<uint64_t> FreeBytes(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
   void BeginCommand() override { inner_.BeginCommand(); }
   void EndCommand() override { inner_.EndCommand(); }
 
  private:
+  class Prepared;  // fails its commit when told to, as kCommitFile
+
   /// Counts the call and tells whether it is to fail (setting the pending error if so).
   bool ShouldFail(FsOp op);
   /// True (with EROFS pending) when the entry lies in a read-only folder.

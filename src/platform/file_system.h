@@ -47,6 +47,8 @@ enum class FsOp {
   kWriteFile,
   kAppendFile,
   kOpenOutput,
+  kPrepareFile,
+  kCommitFile,
   kCount
 };
 
@@ -60,6 +62,16 @@ class OutputFile {
   virtual bool Close() = 0;
   /// Writes the text followed by CR LF.
   bool WriteLine(std::string_view line) { return Write(line) && Write("\r\n"); }
+};
+
+/// A file's new content, written beside it and already on the disk, waiting to take the file's
+/// place in one rename. Dropped uncommitted, it is removed.
+class PreparedFile {
+ public:
+  virtual ~PreparedFile() = default;
+  /// Renames the new content over the file. The rename is not waited for: after a power cut
+  /// the file may hold its old content, never a part of the new one.
+  virtual bool Commit() = 0;
 };
 
 class FileSystem {
@@ -102,6 +114,12 @@ class FileSystem {
   /// are flushed, and the temporary file is renamed over the target: the old content stays
   /// until the new one is complete. Without it the file is truncated and written in place.
   virtual bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) = 0;
+  /// Writes the bytes to a temporary file beside the target and waits until they are on the
+  /// disk, for a record that a long command writes when it ends: the wait comes before the
+  /// command's thousands of changes queue up for the disk, not after. Nothing (and the pending
+  /// error) when the file cannot be written.
+  virtual std::unique_ptr<PreparedFile> PrepareFile(std::string_view path,
+                                                    std::string_view bytes) = 0;
   /// Appends to a file, creating it when missing.
   virtual bool AppendFile(std::string_view path, std::string_view bytes) = 0;
   /// Opens a file for buffered writing (truncating it, or appending), or nothing on failure.

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/path.h"
 
@@ -621,10 +622,10 @@ std::optional<std::string> PosixFileSystem::ReadFile(std::string_view path) {
 
 bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, bool atomic) {
   std::string target = Resolve(path);
-  BeforeChange(target);
-  struct stat old {};
-  bool existed = ::lstat(target.c_str(), &old) == 0;
   if (!atomic) {
+    BeforeChange(target);
+    struct stat old {};
+    const bool existed = ::lstat(target.c_str(), &old) == 0;
     if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return Fail(errno);
@@ -634,22 +635,9 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
     if (!existed) NoteAdded(target);
     return ok ? true : Fail(code ? code : EIO);
   }
-  std::string temp = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return Fail(errno);
-  mode_t mode = existed && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  int code = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    code = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return Fail(code ? code : EIO);
-  }
-  if (!existed) NoteAdded(target);
+  std::string temp;
+  if (int code = WriteTemporary(target, bytes, temp)) return Fail(code);
+  if (!RenameOver(temp, target)) return false;
   // The rename lives in the folder: until the folder is synced a crash may bring back the
   // old content, or no file at all.
   int folder = ::open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -658,6 +646,64 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
     ::close(folder);
   }
   return true;
+}
+
+int PosixFileSystem::WriteTemporary(const std::string& target, std::string_view bytes,
+                                    std::string& temp) {
+  struct stat old {};
+  const bool existed = ::lstat(target.c_str(), &old) == 0;
+  temp = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  const mode_t mode = existed && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  int code = ok ? 0 : (errno ? errno : EIO);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) ::unlink(temp.c_str());
+  return code;
+}
+
+bool PosixFileSystem::RenameOver(const std::string& temp, const std::string& target) {
+  BeforeChange(target);
+  struct stat old {};
+  const bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int code = errno;
+    ::unlink(temp.c_str());
+    return FailChange(target, code);
+  }
+  if (!existed) NoteAdded(target);
+  return true;
+}
+
+class PosixFileSystem::Prepared : public PreparedFile {
+ public:
+  Prepared(PosixFileSystem& owner, std::string target, std::string temp)
+      : owner_(owner), target_(std::move(target)), temp_(std::move(temp)) {}
+  ~Prepared() override {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  bool Commit() override {
+    if (temp_.empty()) return false;  // committed before
+    std::string temp = std::exchange(temp_, std::string());
+    return owner_.RenameOver(temp, target_);
+  }
+
+ private:
+  PosixFileSystem& owner_;
+  std::string target_;
+  std::string temp_;
+};
+
+std::unique_ptr<PreparedFile> PosixFileSystem::PrepareFile(std::string_view path,
+                                                           std::string_view bytes) {
+  std::string target = Resolve(path);
+  std::string temp;
+  if (int code = WriteTemporary(target, bytes, temp)) {
+    Fail(code);
+    return nullptr;
+  }
+  return std::make_unique<Prepared>(*this, std::move(target), std::move(temp));
 }
 
 bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) {

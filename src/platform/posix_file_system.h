@@ -34,6 +34,7 @@ class PosixFileSystem : public FileSystem {
   bool WriteFile(std::string_view path, std::string_view bytes, bool atomic) override;
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
+  std::unique_ptr<PreparedFile> PrepareFile(std::string_view path, std::string_view bytes) override;
   std::optional<uint64_t> FreeBytes(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
   void BeginCommand() override;
@@ -95,6 +96,12 @@ class PosixFileSystem : public FileSystem {
   /// Updates the listing of the folder after Kovra's own change in it.
   void Patch(std::unordered_map<std::string, Listing>::iterator it);
   bool Fail(int code);
+  /// Writes the bytes to a new temporary file beside `target` (named in `temp`) with the
+  /// target's mode, flushed to the disk. 0, or the error.
+  int WriteTemporary(const std::string& target, std::string_view bytes, std::string& temp);
+  /// Renames a temporary file over `target`, keeping the listing up to date.
+  bool RenameOver(const std::string& temp, const std::string& target);
+  class Prepared;
   /// Fails a change of the entry at `path`: the disk's refusal may tell what the folder's
   /// listing does not know (a change by another program), so the listing goes.
   bool FailChange(const std::string& path, int code);

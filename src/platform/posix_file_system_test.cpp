@@ -94,6 +94,34 @@ TEST_F(PosixFileSystemTest, AReplacingMoveTakesAFilesPlaceButNeverAFolders) {
   EXPECT_EQ(ReadDiskFile(dir / "obj/link.bin"), "original");
 }
 
+TEST_F(PosixFileSystemTest, APreparedFileTakesItsPlaceOnlyWhenCommitted) {
+  WriteDiskFile(dir / "KOVRA/activemod.dta", "old\r\n");
+  std::filesystem::permissions(dir / "KOVRA/activemod.dta", std::filesystem::perms(0600));
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "KOVRA")) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  };
+  {
+    std::unique_ptr<PreparedFile> dropped = fs.PrepareFile("kovra\\activemod.dta", "dropped");
+    ASSERT_TRUE(dropped);
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"activemod.dta"});
+  std::unique_ptr<PreparedFile> ready = fs.PrepareFile("kovra\\activemod.dta", "new\r\n");
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(ReadDiskFile(dir / "KOVRA/activemod.dta"), "old\r\n");
+  EXPECT_TRUE(ready->Commit());
+  EXPECT_FALSE(ready->Commit());
+  EXPECT_EQ(ReadDiskFile(dir / "KOVRA/activemod.dta"), "new\r\n");
+  EXPECT_EQ(std::filesystem::status(dir / "KOVRA/activemod.dta").permissions(),
+            std::filesystem::perms(0600));
+  EXPECT_EQ(entries(), std::vector<std::string>{"activemod.dta"});
+  EXPECT_FALSE(fs.PrepareFile("missing\\activemod.dta", "x"));
+  EXPECT_EQ(fs.TakePendingError(), ENOENT);
+}
+
 TEST_F(PosixFileSystemTest, CopyReplacesKeepsTimeAndNeverWritesThroughLinks) {
   WriteDiskFile(dir / "src.bin", "new");
   WriteDiskFile(dir / "outside.txt", "precious");
