@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,55 +189,61 @@ int main(int argc, char** argv) {
   kovra::Engine engine(ctx, catalogue, inventory, view, progress, warning);
   kovra::ModRecord* mod = catalogue.items().at(0).record.get();
 
-  std::vector<double> cp, act, rm, deact;
-  auto copy_in = [&] {
-    cp.push_back(kovra::bench::TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
+  // Each way of putting the files in and taking them out (Kovra's, and the floor: the same
+  // files and backups in plain system calls) is paired with cp -r and rm -r of the same files,
+  // in turns, so that both meet the disk in the same states (on XFS, say, a clone costs more
+  // while another copy shares the blocks).
+  struct Way {
+    std::function<void()> in, out;
+    std::vector<double> in_times, out_times, cp_times, rm_times;
   };
-  auto activate = [&] {
-    act.push_back(kovra::bench::TimeStep([&] { engine.Activate(mod); }).wall);
-  };
-  auto remove = [&] { rm.push_back(kovra::bench::TimeCommand("rm -r '" + copy + "'")); };
-  auto deactivate = [&] {
-    deact.push_back(kovra::bench::TimeStep([&] { engine.DeactivateMod(*mod); }).wall);
-  };
-  // The floor: the same files in and out in plain system calls, backups included.
-  std::vector<double> floor_in, floor_out;
-  auto floor = [&] {
-    std::vector<std::string> made;
-    bool placed = false, removed = false;
-    floor_in.push_back(
-        kovra::bench::TimeStep([&] { placed = kovra::bench::PlaceFloor(floor_files, made); }).wall);
-    floor_out.push_back(kovra::bench::TimeStep([&] {
-                          removed = kovra::bench::RemoveFloor(floor_files, made);
-                        }).wall);
-    if (!placed || !removed) {
-      std::perror("the floor's system calls failed");
-      std::exit(1);
+  std::vector<std::string> made;  // the folders the floor made
+  Way kovra{[&] { engine.Activate(mod); }, [&] { engine.DeactivateMod(*mod); }};
+  Way floor{[&] {
+              made.clear();
+              if (!kovra::bench::PlaceFloor(floor_files, made)) {
+                std::perror("the floor could not put the files in");
+                std::exit(1);
+              }
+            },
+            [&] {
+              if (!kovra::bench::RemoveFloor(floor_files, made)) {
+                std::perror("the floor could not take the files out");
+                std::exit(1);
+              }
+            }};
+  auto pair = [](bool ours_first, auto&& ours, auto&& yardstick) {
+    if (ours_first) {
+      ours();
+      yardstick();
+    } else {
+      yardstick();
+      ours();
     }
+  };
+  auto run_way = [&](Way& way, bool ours_first) {
+    pair(
+        ours_first, [&] { way.in_times.push_back(kovra::bench::TimeStep(way.in).wall); },
+        [&] {
+          way.cp_times.push_back(
+              kovra::bench::TimeCommand("cp -r '" + payload + "' '" + copy + "'"));
+        });
+    pair(
+        ours_first, [&] { way.out_times.push_back(kovra::bench::TimeStep(way.out).wall); },
+        [&] { way.rm_times.push_back(kovra::bench::TimeCommand("rm -r '" + copy + "'")); });
   };
   for (int run = 0; run < s.runs; ++run) {
-    bool ours_first = run % 2 == 1;
-    if (ours_first) floor();
-    if (ours_first) {
-      activate();
-      copy_in();
-    } else {
-      copy_in();
-      activate();
-    }
-    if (!mod->active) {
-      std::fprintf(stderr, "the activation was not recorded\n");
+    run_way(kovra, run % 2 == 1);
+    if (mod->active) {
+      std::fprintf(stderr, "the deactivation was not recorded\n");
       return 1;
     }
-    if (ours_first) {
-      deactivate();
-      remove();
-    } else {
-      remove();
-      deactivate();
-    }
-    if (!ours_first) floor();
+    run_way(floor, run % 2 == 1);
   }
+  const std::vector<double>& act = kovra.in_times;
+  const std::vector<double>& deact = kovra.out_times;
+  const std::vector<double>& cp = kovra.cp_times;
+  const std::vector<double>& rm = kovra.rm_times;
   log.Close();
 
   const kovra::ByteCopier& copier = fs.copier();
@@ -256,18 +263,27 @@ int main(int argc, char** argv) {
               kovra::bench::Median(deact), kovra::bench::Median(rm),
               kovra::bench::DescribeRatios(deact, rm).c_str());
   std::printf(
-      "  the floor (the same files and backups in plain system calls): in %.3f s, out %.3f s\n",
-      kovra::bench::Median(floor_in), kovra::bench::Median(floor_out));
-  std::printf("  activation / floor %s   deactivation / floor %s\n",
-              kovra::bench::DescribeRatios(act, floor_in).c_str(),
-              kovra::bench::DescribeRatios(deact, floor_out).c_str());
+      "  the floor (the same files and backups in plain system calls) against cp -r %s, "
+      "rm -r %s\n",
+      kovra::bench::DescribeRatios(floor.in_times, floor.cp_times).c_str(),
+      kovra::bench::DescribeRatios(floor.out_times, floor.rm_times).c_str());
+  // Kovra against the floor: the ratio of each one's ratio to cp -r (or rm -r) in the same run.
+  auto over_floor = [](const std::vector<double>& ours, const std::vector<double>& ours_yardstick,
+                       const std::vector<double>& floor_times,
+                       const std::vector<double>& floor_yardstick) {
+    return kovra::bench::Median(
+        kovra::bench::Ratios(kovra::bench::Ratios(ours, ours_yardstick),
+                             kovra::bench::Ratios(floor_times, floor_yardstick)));
+  };
+  const double act_floor = over_floor(act, cp, floor.in_times, floor.cp_times);
+  const double deact_floor = over_floor(deact, rm, floor.out_times, floor.rm_times);
+  std::printf("  activation / floor median %.2f   deactivation / floor median %.2f\n", act_floor,
+              deact_floor);
 
   std::error_code ignored;
   stdfs::remove_all(root, ignored);
-  kovra::bench::PrintRatio("activation_floor_" + s.name,
-                           kovra::bench::Median(kovra::bench::Ratios(act, floor_in)));
-  kovra::bench::PrintRatio("deactivation_floor_" + s.name,
-                           kovra::bench::Median(kovra::bench::Ratios(deact, floor_out)));
+  kovra::bench::PrintRatio("activation_floor_" + s.name, act_floor);
+  kovra::bench::PrintRatio("deactivation_floor_" + s.name, deact_floor);
   kovra::bench::PrintRatio("activation_" + s.name,
                            kovra::bench::Median(kovra::bench::Ratios(act, cp)));
   kovra::bench::PrintRatio("deactivation_" + s.name,
