@@ -635,6 +635,7 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
     if (!existed) NoteAdded(target);
     return ok ? true : Fail(code ? code : EIO);
   }
+  BeforeChange(target);
   std::string temp;
   if (int code = WriteTemporary(target, bytes, temp)) return Fail(code);
   if (!RenameOver(temp, target)) return false;
@@ -664,7 +665,6 @@ int PosixFileSystem::WriteTemporary(const std::string& target, std::string_view 
 }
 
 bool PosixFileSystem::RenameOver(const std::string& temp, const std::string& target) {
-  BeforeChange(target);
   struct stat old {};
   const bool existed = ::lstat(target.c_str(), &old) == 0;
   if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -686,6 +686,7 @@ class PosixFileSystem::Prepared : public PreparedFile {
   bool Commit() override {
     if (temp_.empty()) return false;  // committed before
     std::string temp = std::exchange(temp_, std::string());
+    owner_.BeforeChange(target_);
     return owner_.RenameOver(temp, target_);
   }
 

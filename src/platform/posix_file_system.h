@@ -99,7 +99,8 @@ class PosixFileSystem : public FileSystem {
   /// Writes the bytes to a new temporary file beside `target` (named in `temp`) with the
   /// target's mode, flushed to the disk. 0, or the error.
   int WriteTemporary(const std::string& target, std::string_view bytes, std::string& temp);
-  /// Renames a temporary file over `target`, keeping the listing up to date.
+  /// Renames a temporary file over `target`, keeping the listing up to date (BeforeChange
+  /// comes first, from the caller).
   bool RenameOver(const std::string& temp, const std::string& target);
   class Prepared;
   /// Fails a change of the entry at `path`: the disk's refusal may tell what the folder's
