@@ -25,18 +25,32 @@ constexpr size_t kOutputBuffer = 64 * 1024;
 // clock tick without its modification time moving, so such a listing is not trusted.
 constexpr long kSettleNanos = 50'000'000;
 
-std::string ChildPath(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
+std::string ChildPath(std::string_view folder, std::string_view name) {
+  std::string path(folder == "/" ? "" : folder);
+  path += '/';
+  path += name;
+  return path;
 }
 
-std::string Parent(const std::string& path) {
+// The folder of an absolute path ("/" for an entry of the root), and the entry's name: views
+// into the path, as every operation looks its folder up.
+std::string_view Parent(std::string_view path) {
   size_t pos = path.find_last_of('/');
-  if (pos == 0 || pos == std::string::npos) return "/";
+  if (pos == 0 || pos == std::string_view::npos) return "/";
   return path.substr(0, pos);
 }
 
-std::string Leaf(const std::string& path) {
+std::string_view Leaf(std::string_view path) {
   return path.substr(path.find_last_of('/') + 1);
+}
+
+// ".NAME.kovra-XXXXXX" beside the target, for mkstemp.
+std::string TemporaryName(std::string_view target) {
+  std::string temp(Parent(target));
+  temp += "/.";
+  temp += Leaf(target);
+  temp += ".kovra-XXXXXX";
+  return temp;
 }
 
 bool HasCapitals(std::string_view name) {
@@ -127,8 +141,8 @@ uint64_t PosixFileSystem::Listing::NextGeneration() {
   return ++last;
 }
 
-void PosixFileSystem::Listing::Add(const std::string& name) {
-  if (!names.insert(name).second) return;
+void PosixFileSystem::Listing::Add(std::string_view name) {
+  if (!names.emplace(name).second) return;
   // A name in other letter case than names already there may change what a folder path
   // resolves to; a name of its own changes nothing that was resolved.
   if (!HasCapitals(name)) {
@@ -138,7 +152,7 @@ void PosixFileSystem::Listing::Add(const std::string& name) {
   std::string key = FoldCase(name);
   std::vector<std::string>& same = capitals[key];
   if (!same.empty() || names.count(key)) generation = NextGeneration();
-  same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+  same.emplace(std::lower_bound(same.begin(), same.end(), name), name);
 }
 
 void PosixFileSystem::Listing::AddListed(std::string name) {
@@ -149,8 +163,10 @@ void PosixFileSystem::Listing::AddListed(std::string name) {
   names.insert(std::move(name));
 }
 
-void PosixFileSystem::Listing::Remove(const std::string& name) {
-  if (names.erase(name) == 0) return;
+void PosixFileSystem::Listing::Remove(std::string_view name) {
+  auto found = names.find(name);
+  if (found == names.end()) return;
+  names.erase(found);
   generation = NextGeneration();
   if (!HasCapitals(name)) return;
   auto it = capitals.find(FoldCase(name));
@@ -159,7 +175,7 @@ void PosixFileSystem::Listing::Remove(const std::string& name) {
   if (it->second.empty()) capitals.erase(it);
 }
 
-const std::string* PosixFileSystem::Listing::Find(const std::string& name) const {
+const std::string* PosixFileSystem::Listing::Find(std::string_view name) const {
   if (auto it = names.find(name); it != names.end()) return &*it;
   std::string key = FoldCase(name);
   // Where names differ only in letter case, one with capitals comes first in byte order.
@@ -205,26 +221,32 @@ std::string PosixFileSystem::Normalize(std::string_view path) const {
   return out;
 }
 
-PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder) {
+PosixFileSystem::Listing* PosixFileSystem::GetListing(std::string_view folder) {
   auto it = cache_.find(folder);
   if (it != cache_.end() && TrustedNow(it->second)) {
-    just_validated_ = folder;
+    just_validated_ = &it->second;
     return &it->second;
   }
+  // The cached entry's key spells the folder already; a new one is spelled once.
+  std::string spelled;
+  const char* path = it != cache_.end() ? it->first.c_str() : spelled.assign(folder).c_str();
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) {
     if (it != cache_.end()) cache_.erase(it);
     return nullptr;
   }
-  just_validated_ = folder;
   if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
       it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim) &&
       SameTime(it->second.ctime, st.st_ctim)) {
     it->second.checked_in = command_;
+    just_validated_ = &it->second;
     return &it->second;
   }
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return nullptr;
+  DIR* dir = opendir(path);
+  if (!dir) {
+    if (it != cache_.end()) cache_.erase(it);
+    return nullptr;
+  }
   Listing listing;
   listing.generation = Listing::NextGeneration();
   listing.mtime = st.st_mtim;
@@ -238,7 +260,10 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(const std::string& folder)
     if (name != "." && name != "..") listing.AddListed(std::move(name));
   }
   closedir(dir);
-  return &(cache_[folder] = std::move(listing));
+  Listing& stored = it != cache_.end() ? it->second : cache_[spelled];
+  stored = std::move(listing);
+  just_validated_ = &stored;
+  return &stored;
 }
 
 bool PosixFileSystem::TrustedNow(const Listing& listing) const {
@@ -258,17 +283,17 @@ std::string PosixFileSystem::Resolve(std::string_view path) {
 }
 
 std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
-  just_validated_.clear();
+  just_validated_ = nullptr;
   std::string exact = Normalize(path);
   // A folder already listed, or a folder path already resolved, answers for its entries with
   // a check of the folder (and of each folder whose listing chose a name in it): the usual
   // case of many files put into or taken from the same game folders.
   if (exact != "/") {
-    std::string parent = Parent(exact);
-    std::string folder = cache_.count(parent) ? parent : KnownFolder(parent);
+    const std::string_view parent = Parent(exact);
+    const std::string_view folder = cache_.count(parent) ? parent : KnownFolder(parent);
     if (!folder.empty()) {
       if (Listing* listing = GetListing(folder)) {
-        std::string leaf = Leaf(exact);
+        const std::string_view leaf = Leaf(exact);
         if (const std::string* match = listing->Find(leaf)) return ChildPath(folder, *match);
         if (absent) *absent = true;
         return ChildPath(folder, leaf);
@@ -288,13 +313,13 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part == "." || part == "..") {
-      out = part == ".." ? Parent(out) : out;
+      if (part == "..") out = std::string(Parent(out));
       rememberable = false;
       continue;
     }
     const bool leaf = i + 1 == parts.size();
     if (leaf && exists && rememberable && !guards.empty()) {
-      prefixes_[Parent(exact)] = KnownPrefix{out, std::move(guards)};
+      prefixes_[std::string(Parent(exact))] = KnownPrefix{out, std::move(guards)};
     }
     std::string name = part;
     if (exists) {
@@ -319,7 +344,7 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   return out;
 }
 
-std::string PosixFileSystem::KnownFolder(const std::string& spelled) {
+std::string_view PosixFileSystem::KnownFolder(std::string_view spelled) {
   auto it = prefixes_.find(spelled);
   if (it == prefixes_.end()) return "";
   for (const Guard& guard : it->second.guards) {
@@ -335,8 +360,8 @@ std::string PosixFileSystem::KnownFolder(const std::string& spelled) {
 void PosixFileSystem::BeforeChange(const std::string& path) {
   auto it = cache_.find(Parent(path));
   if (it == cache_.end()) return;
-  if (it->first == just_validated_) {  // checked by the look-up of this very operation
-    just_validated_.clear();
+  if (&it->second == just_validated_) {  // checked by the look-up of this very operation
+    just_validated_ = nullptr;
     return;
   }
   if (TrustedNow(it->second)) return;
@@ -351,7 +376,7 @@ void PosixFileSystem::BeforeChange(const std::string& path) {
   it->second.checked_in = command_;
 }
 
-void PosixFileSystem::Patch(std::unordered_map<std::string, Listing>::iterator it) {
+void PosixFileSystem::Patch(Listings::iterator it) {
   // Within a command the folder's new times are not read for each change: its listing serves
   // the rest of the command as patched, and is listed afresh after it.
   if (TrustedNow(it->second)) {
@@ -494,7 +519,7 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
     existed = out < 0;  // made by someone else meanwhile: replace it as asked
   }
   if (existed) {
-    written = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+    written = TemporaryName(target);
     out = mkostemp(written.data(), O_CLOEXEC);
     if (out < 0) {
       int code = errno;
@@ -641,7 +666,7 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
   if (!RenameOver(temp, target)) return false;
   // The rename lives in the folder: until the folder is synced a crash may bring back the
   // old content, or no file at all.
-  int folder = ::open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = ::open(std::string(Parent(target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
@@ -653,7 +678,7 @@ int PosixFileSystem::WriteTemporary(const std::string& target, std::string_view 
                                     std::string& temp) {
   struct stat old {};
   const bool existed = ::lstat(target.c_str(), &old) == 0;
-  temp = Parent(target) + "/." + Leaf(target) + ".kovra-XXXXXX";
+  temp = TemporaryName(target);
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   const mode_t mode = existed && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;

@@ -16,6 +16,12 @@ namespace kovra {
 
 class PosixFileSystem : public FileSystem {
  public:
+  /// Hashes strings and views alike, so that paths are looked up without being copied.
+  struct PathHasher {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
   /// Starts in `current_dir` (absolute), or in the process's working directory when empty.
   explicit PosixFileSystem(std::string current_dir = "");
 
@@ -53,19 +59,19 @@ class PosixFileSystem : public FileSystem {
     dev_t device = 0;
     bool confirmed = false;   // false while the folder was changed too recently to trust mtime
     uint64_t checked_in = 0;  // the command during which the folder was last looked at
-    std::unordered_set<std::string> names;
+    std::unordered_set<std::string, PathHasher, std::equal_to<>> names;
     /// The names holding capitals, by their case-folded form, sorted by bytes. A name without
     /// capitals is its own folded form, and `names` finds it.
-    std::unordered_map<std::string, std::vector<std::string>> capitals;
+    std::unordered_map<std::string, std::vector<std::string>, PathHasher, std::equal_to<>> capitals;
     /// Changes whenever the listing may answer a look-up differently: listed afresh, a name
     /// removed, or a name added beside one that differs only in letter case.
     uint64_t generation = 0;
-    void Add(const std::string& name);  // an entry made since the folder was listed
-    void AddListed(std::string name);   // an entry read while listing the folder
-    void Remove(const std::string& name);
+    void Add(std::string_view name);   // an entry made since the folder was listed
+    void AddListed(std::string name);  // an entry read while listing the folder
+    void Remove(std::string_view name);
     /// The entry a name reaches: itself, else the first in byte order of the names that
     /// differ from it only in letter case, else nothing.
-    const std::string* Find(const std::string& name) const;
+    const std::string* Find(std::string_view name) const;
     static uint64_t NextGeneration();
   };
   // A folder path as spelled by the caller, resolved. It holds while the folder exists (the
@@ -84,17 +90,18 @@ class PosixFileSystem : public FileSystem {
   /// Resolve, also telling (through `absent`, when given) that a checked listing of the
   /// path's folder holds no entry of its name in any letter case.
   std::string Resolve(std::string_view path, bool* absent);
-  Listing* GetListing(const std::string& folder);
+  using Listings = std::unordered_map<std::string, Listing, PathHasher, std::equal_to<>>;
+  Listing* GetListing(std::string_view folder);
   /// The on-disk folder that a remembered folder path resolves to, or "" when it is not
   /// remembered or no longer holds.
-  std::string KnownFolder(const std::string& spelled);
+  std::string_view KnownFolder(std::string_view spelled);
   void BeforeChange(const std::string& path);
   void NoteAdded(const std::string& path);
   void NoteRemoved(const std::string& path, bool was_folder);
   /// True when the listing was looked at during the command under way.
   bool TrustedNow(const Listing& listing) const;
   /// Updates the listing of the folder after Kovra's own change in it.
-  void Patch(std::unordered_map<std::string, Listing>::iterator it);
+  void Patch(Listings::iterator it);
   bool Fail(int code);
   /// Writes the bytes to a new temporary file beside `target` (named in `temp`) with the
   /// target's mode, flushed to the disk. 0, or the error.
@@ -108,10 +115,10 @@ class PosixFileSystem : public FileSystem {
   bool FailChange(const std::string& path, int code);
 
   std::string cwd_;
-  std::unordered_map<std::string, Listing> cache_;
-  std::unordered_map<std::string, KnownPrefix> prefixes_;
-  /// The folder whose listing the current operation's look-up has just checked.
-  std::string just_validated_;
+  Listings cache_;
+  std::unordered_map<std::string, KnownPrefix, PathHasher, std::equal_to<>> prefixes_;
+  /// The listing that the current operation's look-up has just checked.
+  const Listing* just_validated_ = nullptr;
   int command_depth_ = 0;
   uint64_t command_ = 0;  // counts commands; the one under way while command_depth_ > 0
   mode_t umask_ = 07777;
