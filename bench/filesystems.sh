@@ -56,16 +56,19 @@ for name in disk btrfs xfs; do
     tee >(cat >&2))
   echo "== $name ($kind): extraction" >&2
   extract=$("$build/bench/extract_bench" --dir "$folder" --rounds "$runs" | tee >(cat >&2))
-  rows+=("$(printf '%-14s %12s %12s %12s %12s %10s' "$name ($kind)" \
+  rows+=("$(printf '%-14s %12s %12s %12s %12s %12s %12s %10s' "$name ($kind)" \
     "$(ratio activation_5000_files "$many")" "$(ratio deactivation_5000_files "$many")" \
+    "$(ratio activation_floor_5000_files "$many")" \
+    "$(ratio deactivation_floor_5000_files "$many")" \
     "$(ratio activation_texture_pack "$pack")" "$(ratio deactivation_texture_pack "$pack")" \
     "$(ratio extract "$extract")")")
 done
 
 echo
-echo "Ratios to cp -r, rm -r and bsdtar -xf (medians of $runs paired runs; 1.1 or less is the target):"
-printf '%-14s %12s %12s %12s %12s %10s\n' "file system" "activate" "deactivate" \
-  "activate" "deactivate" "extract"
-printf '%-14s %12s %12s %12s %12s %10s\n' "" "5,000 files" "5,000 files" "1 GB pack" \
-  "1 GB pack" "200 MB zip"
+echo "Ratios to cp -r, rm -r and bsdtar -xf, and to the floor (the same files and backups in plain"
+echo "system calls); medians of $runs paired runs; 1.1 or less is the target:"
+printf '%-14s %12s %12s %12s %12s %12s %12s %10s\n' "file system" "activate" "deactivate" \
+  "act./floor" "deact./floor" "activate" "deactivate" "extract"
+printf '%-14s %12s %12s %12s %12s %12s %12s %10s\n' "" "5,000 files" "5,000 files" \
+  "5,000 files" "5,000 files" "1 GB pack" "1 GB pack" "200 MB zip"
 printf '%s\n' "${rows[@]}"
