@@ -562,6 +562,17 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to, bool 
   struct stat st {};
   if (::lstat(source.c_str(), &st) != 0) return FailChange(source, errno);
   if (replace && S_ISDIR(st.st_mode)) return Fail(EISDIR);
+  if (replace) {
+    // Two names of one file: rename(2) would leave both. The source name goes; the file stays
+    // under the target's.
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0 && there.st_dev == st.st_dev &&
+        there.st_ino == st.st_ino && source != target) {
+      if (::unlink(source.c_str()) != 0) return FailChange(source, errno);
+      NoteRemoved(source, false);
+      return true;
+    }
+  }
   const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), flags) == 0) {
     NoteRemoved(source, S_ISDIR(st.st_mode));
@@ -711,6 +722,7 @@ class PosixFileSystem::Prepared : public PreparedFile {
   bool Commit() override {
     if (temp_.empty()) return false;  // committed before
     std::string temp = std::exchange(temp_, std::string());
+    owner_.just_validated_ = nullptr;  // no look-up of its own: the folder is checked afresh
     owner_.BeforeChange(target_);
     return owner_.RenameOver(temp, target_);
   }

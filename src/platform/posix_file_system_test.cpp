@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/faulty_file_system.h"
 #include "support/fakes.h"
@@ -92,6 +93,11 @@ TEST_F(PosixFileSystemTest, AReplacingMoveTakesAFilesPlaceButNeverAFolders) {
   EXPECT_EQ(ReadDiskFile(dir / "obj/folder/inside.bin"), "inside");
   EXPECT_EQ(ReadDiskFile(dir / "obj/target.bin"), "target");
   EXPECT_EQ(ReadDiskFile(dir / "obj/link.bin"), "original");
+  // Two names of one file: the source name goes, as any other replaced file's would.
+  std::filesystem::create_hard_link(dir / "obj/target.bin", dir / "obj/target.bin.kovrabak");
+  EXPECT_TRUE(fs.MoveFile("obj\\target.bin.kovrabak", "obj\\target.bin", /*replace=*/true));
+  EXPECT_FALSE(DiskExists(dir / "obj/target.bin.kovrabak"));
+  EXPECT_EQ(ReadDiskFile(dir / "obj/target.bin"), "target");
 }
 
 TEST_F(PosixFileSystemTest, APreparedFileTakesItsPlaceOnlyWhenCommitted) {
@@ -120,6 +126,20 @@ TEST_F(PosixFileSystemTest, APreparedFileTakesItsPlaceOnlyWhenCommitted) {
   EXPECT_EQ(entries(), std::vector<std::string>{"activemod.dta"});
   EXPECT_FALSE(fs.PrepareFile("missing\\activemod.dta", "x"));
   EXPECT_EQ(fs.TakePendingError(), ENOENT);
+}
+
+// The commit comes long after the look-ups of other operations: another program's file made
+// meanwhile beside the record is still found afterwards.
+TEST_F(PosixFileSystemTest, APreparedFilesCommitLooksAtItsFolderAfresh) {
+  WriteDiskFile(dir / "KOVRA/x.txt", "x");
+  std::unique_ptr<PreparedFile> ready = fs.PrepareFile("kovra\\activemod.dta", "new\r\n");
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(fs.FileExists("kovra\\x.txt"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the settling time
+  WriteDiskFile(dir / "KOVRA/Foo.txt", "player");
+  ASSERT_TRUE(ready->Commit());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(fs.Resolve("kovra\\foo.txt"), dir / "KOVRA/Foo.txt");
 }
 
 TEST_F(PosixFileSystemTest, CopyReplacesKeepsTimeAndNeverWritesThroughLinks) {
