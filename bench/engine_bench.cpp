@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   // while another copy shares the blocks).
   struct Way {
     std::function<void()> in, out;
-    std::vector<double> in_times, out_times, cp_times, rm_times;
+    std::vector<double> in_times{}, out_times{}, cp_times{}, rm_times{};
   };
   std::vector<std::string> made;  // the folders the floor made
   Way kovra{[&] { engine.Activate(mod); }, [&] { engine.DeactivateMod(*mod); }};

@@ -17,19 +17,6 @@ bool RefusedByDisk(int code) {
   return code == EOPNOTSUPP || code == ENOTSUP || code == ENOTTY || code == ENOSYS || code == EXDEV;
 }
 
-int WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Read and write from where both files stand to the end of the source.
 int ReadWrite(int in, int out) {
   std::vector<char> buffer(1 << 20);
@@ -40,11 +27,24 @@ int ReadWrite(int in, int out) {
       return errno;
     }
     if (n == 0) return 0;
-    if (int code = WriteAll(out, buffer.data(), static_cast<size_t>(n))) return code;
+    if (int code = WriteAll(out, {buffer.data(), static_cast<size_t>(n)})) return code;
   }
 }
 
 }  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // a write that takes nothing would take nothing again
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
 
 int ByteCopier::Copy(int in, const struct stat& in_info, int out, const struct stat& out_info) {
   if (in_info.st_size == 0) return 0;

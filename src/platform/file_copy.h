@@ -10,9 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace kovra {
+
+/// Writes all of `bytes` to `fd`, going on after short writes and interruptions. 0, or the
+/// errno of the failure.
+int WriteAll(int fd, std::string_view bytes);
 
 /// How a copy's bytes reached the target.
 enum class CopyMethod { kClone, kKernelCopy, kReadWrite, kCount };

@@ -76,19 +76,6 @@ EntryKind KindOf(mode_t mode) {
   return EntryKind::kOther;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 class PosixOutputFile : public OutputFile {
  public:
   explicit PosixOutputFile(int fd) : fd_(fd) {}
@@ -101,7 +88,7 @@ class PosixOutputFile : public OutputFile {
   }
   bool Flush() override {
     if (fd_ < 0 || failed_) return false;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+    if (WriteAll(fd_, buffer_) != 0) failed_ = true;
     buffer_.clear();
     return !failed_;
   }
@@ -665,11 +652,10 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
     if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return Fail(errno);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    int code = errno;
-    if (::close(fd) != 0) ok = false;
+    int code = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && code == 0) code = errno;
     if (!existed) NoteAdded(target);
-    return ok ? true : Fail(code ? code : EIO);
+    return code == 0 ? true : Fail(code);
   }
   BeforeChange(target);
   std::string temp;
@@ -693,8 +679,8 @@ int PosixFileSystem::WriteTemporary(const std::string& target, std::string_view 
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   const mode_t mode = existed && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  int code = ok ? 0 : (errno ? errno : EIO);
+  int code = WriteAll(fd, bytes);
+  if (code == 0 && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
   if (code != 0) ::unlink(temp.c_str());
   return code;
@@ -751,11 +737,10 @@ bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) 
   bool existed = ::lstat(target.c_str(), &old) == 0;
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(errno);
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  int code = errno;
-  if (::close(fd) != 0) ok = false;
+  int code = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && code == 0) code = errno;
   if (!existed) NoteAdded(target);
-  return ok ? true : Fail(code ? code : EIO);
+  return code == 0 ? true : Fail(code);
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, bool append) {

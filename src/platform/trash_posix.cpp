@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/environment.h"
+#include "platform/file_copy.h"
 #include "platform/trash.h"
 
 namespace kovra {
@@ -74,17 +75,6 @@ bool MakeParents(const std::string& path) {
   return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Renames `source` into the trash folder `trash` (with its files/ and info/), recording
 // `recorded` as where it came from. The info file is made first, exclusively, which reserves
 // the name; it goes again when the rename fails.
@@ -104,7 +94,7 @@ bool TrashInto(const std::string& trash, const std::string& source, const std::s
       if (errno == EEXIST) continue;
       return false;
     }
-    bool written = WriteAll(fd, record);
+    bool written = WriteAll(fd, record) == 0;
     written = close(fd) == 0 && written;
     std::string target = trash + "/files/" + name;
     struct stat st {};
