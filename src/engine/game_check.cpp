@@ -70,17 +70,24 @@ class GameCheck {
     }
   }
 
-  void IndexPlacedFiles() {
+  // Calls visit(record, file) for each file that an active mod's activation placed.
+  template <typename Visit>
+  void ForEachPlacedFile(Visit&& visit) const {
     for (const ModItem& item : catalogue_.items()) {
       const ModRecord& record = *item.record;
       if (!record.active || record.userCfgCount > 0) continue;
       for (std::string_view path : record.files) {
         const std::string file(path);
-        if (!IsPlaceable(file)) continue;
-        std::vector<const ModRecord*>& mods = placed_by_[FoldCase(file)];
-        if (mods.empty() || mods.back() != &record) mods.push_back(&record);
+        if (IsPlaceable(file)) visit(record, file);
       }
     }
+  }
+
+  void IndexPlacedFiles() {
+    ForEachPlacedFile([this](const ModRecord& record, const std::string& file) {
+      std::vector<const ModRecord*>& mods = placed_by_[FoldCase(file)];
+      if (mods.empty() || mods.back() != &record) mods.push_back(&record);
+    });
   }
 
   bool SameBytes(const std::string& game_file, const std::string& mod_copy) {
@@ -94,34 +101,28 @@ class GameCheck {
 
   // Each placed file once, against the copies of every active mod placing it.
   void CheckModFiles() {
-    for (const ModItem& item : catalogue_.items()) {
-      const ModRecord& record = *item.record;
-      if (!record.active || record.userCfgCount > 0) continue;
-      for (std::string_view path : record.files) {
-        const std::string file(path);
-        if (!IsPlaceable(file)) continue;
-        const std::string key = FoldCase(file);
-        if (!checked_.insert(key).second) continue;
-        const std::vector<const ModRecord*>& mods = placed_by_[key];
-        const std::string target = GameTarget(file);
-        if (!ctx_.fs.FileExists(target)) {
-          Add(kProblemMissingModFile, file,
-              "a file of the active mod " + NameList(mods) + " is not in the game folder");
-          continue;
-        }
-        bool equal = std::any_of(mods.begin(), mods.end(), [&](const ModRecord* mod) {
-          return SameBytes(target, PayloadFolder(mod->name) + file);
-        });
-        if (equal) {
-          in_place_.insert(key);
-        } else {
-          Add(kProblemChangedModFile, file,
-              (mods.size() == 1 ? "differs from the copy of the active mod "
-                                : "differs from the copies of the active mods ") +
-                  NameList(mods));
-        }
+    ForEachPlacedFile([this](const ModRecord&, const std::string& file) {
+      const std::string key = FoldCase(file);
+      if (!checked_.insert(key).second) return;
+      const std::vector<const ModRecord*>& mods = placed_by_[key];
+      const std::string target = GameTarget(file);
+      if (!ctx_.fs.FileExists(target)) {
+        Add(kProblemMissingModFile, file,
+            "a file of the active mod " + NameList(mods) + " is not in the game folder");
+        return;
       }
-    }
+      bool equal = std::any_of(mods.begin(), mods.end(), [&](const ModRecord* mod) {
+        return SameBytes(target, PayloadFolder(mod->name) + file);
+      });
+      if (equal) {
+        in_place_.insert(key);
+      } else {
+        Add(kProblemChangedModFile, file,
+            (mods.size() == 1 ? "differs from the copy of the active mod "
+                              : "differs from the copies of the active mods ") +
+                NameList(mods));
+      }
+    });
   }
 
   void CheckOriginals(const std::vector<std::string>& unlisted_folders) {
