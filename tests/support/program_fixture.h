@@ -10,7 +10,18 @@
 
 namespace kovra::testing {
 
-class ProgramTest : public ::testing::Test {
+/// Kovra's context over the real disk, with scripted screens and a counting event pump.
+struct DiskContext {
+  PosixFileSystem fs{"/"};
+  FakeScreenLog screen;
+  FakeMessageBoxes boxes;
+  CountingPump pump;
+  Log log{fs, &screen, &boxes};
+  Folders folders;
+  Context ctx{fs, log, folders, pump, boxes};
+};
+
+class ProgramTest : public ::testing::Test, protected DiskContext {
  protected:
   ProgramTest() {
     fixture::MakeGameFolder(game());
@@ -28,13 +39,6 @@ class ProgramTest : public ::testing::Test {
   }
 
   TempDir dir;
-  PosixFileSystem fs{"/"};
-  FakeScreenLog screen;
-  FakeMessageBoxes boxes;
-  CountingPump pump;
-  Log log{fs, &screen, &boxes};
-  Folders folders;
-  Context ctx{fs, log, folders, pump, boxes};
 };
 
 }  // namespace kovra::testing

@@ -19,6 +19,7 @@
 #include "saves/save_sets.h"
 #include "support/fake_main_view.h"
 #include "support/fakes.h"
+#include "support/program_fixture.h"
 
 namespace kovra::testing {
 
@@ -51,16 +52,9 @@ struct GameReport {
 
 /// Kovra's objects over a game folder: what the main window would hold, with scripted
 /// screens.
-struct KovraInGame {
+struct KovraInGame : DiskContext {
   explicit KovraInGame(const std::string& program_folder, const std::string& game_folder);
 
-  PosixFileSystem fs{"/"};
-  FakeScreenLog screen;
-  FakeMessageBoxes boxes;
-  CountingPump pump;
-  Log log{fs, &screen, &boxes};
-  Folders folders;
-  Context ctx{fs, log, folders, pump, boxes};
   Options options;
   Inventory inventory;
   Catalogue catalogue{ctx};
