@@ -6,10 +6,12 @@
 
 #include "platform/shell.h"
 #include "support/fakes.h"
+#include "support/qt_core_app.h"
 
 namespace kovra {
 namespace {
 
+using testing::QtCoreApp;
 using testing::ScopedEnv;
 using testing::TempDir;
 using testing::WriteDiskFile;
@@ -37,10 +39,7 @@ class DesktopShellTest : public ::testing::Test {
     return failures;
   }
 
-  int argc = 1;
-  char name[6] = "tests";
-  char* argv[1] = {name};
-  QCoreApplication qt{argc, argv};
+  QtCoreApp app;
   TempDir dir;
   ScopedEnv path{"PATH", (dir / "bin").c_str()};
   DesktopShell shell;

@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "support/fakes.h"
+#include "support/qt_core_app.h"
 
 namespace kovra {
 namespace {
 
+using testing::QtCoreApp;
 using testing::TempDir;
 using testing::WriteDiskFile;
 
@@ -38,10 +40,7 @@ class HandoverTest : public ::testing::Test {
     return sent;
   }
 
-  int argc = 1;
-  char name[6] = "tests";
-  char* argv[1] = {name};
-  QCoreApplication qt{argc, argv};
+  QtCoreApp app;
   TempDir dir;
   std::string socket = dir / "kovra.socket";
   HandoverServer server;
