@@ -52,6 +52,16 @@ std::string ParentPath(std::string_view path) {
   return std::string(path.substr(0, pos));
 }
 
+std::string_view NativeParent(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string_view NativeLeaf(std::string_view path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 std::string BaseName(std::string_view path) {
   size_t pos = path.find_last_of("\\/");
   if (pos == std::string_view::npos) return std::string(path);

@@ -32,6 +32,12 @@ std::string ParentPath(std::string_view path);
 /// The last component of a path ("" for a path that ends in a separator).
 std::string BaseName(std::string_view path);
 
+/// The folder of a Linux path, where only "/" separates and "\" is part of a name: "/" for an
+/// entry of the root, "." for a bare name. A view into the path.
+std::string_view NativeParent(std::string_view path);
+/// The last component of a Linux path. A view into the path.
+std::string_view NativeLeaf(std::string_view path);
+
 /// A relative path in the one form Kovra's file lists use: components joined by a single "\",
 /// "." components and empty ones dropped ("obj/./x" and "obj\\x" give "obj\x"). Paths that
 /// are absolute or start with a drive letter are returned unchanged, for the caller to refuse.

@@ -19,6 +19,16 @@ TEST(Path, SplitsAndJoinsWithEitherSeparator) {
   EXPECT_EQ(BaseName("/a/b\\c.txt"), "c.txt");
 }
 
+// Linux paths: "\" belongs to the name.
+TEST(Path, SplitsLinuxPathsAtSlashesOnly) {
+  EXPECT_EQ(NativeParent("/game/obj/a\\b.bin"), "/game/obj");
+  EXPECT_EQ(NativeLeaf("/game/obj/a\\b.bin"), "a\\b.bin");
+  EXPECT_EQ(NativeParent("/game"), "/");
+  EXPECT_EQ(NativeParent("/"), "/");
+  EXPECT_EQ(NativeParent("name"), ".");
+  EXPECT_EQ(NativeLeaf("name"), "name");
+}
+
 TEST(Path, NormalizesFileListLines) {
   EXPECT_EQ(NormalizeRelativePath("obj/obj0.bin"), "obj\\obj0.bin");
   EXPECT_EQ(NormalizeRelativePath(".\\obj\\\\obj0.bin"), "obj\\obj0.bin");

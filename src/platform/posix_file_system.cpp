@@ -32,23 +32,11 @@ std::string ChildPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
-// The folder of an absolute path ("/" for an entry of the root), and the entry's name: views
-// into the path, as every operation looks its folder up.
-std::string_view Parent(std::string_view path) {
-  size_t pos = path.find_last_of('/');
-  if (pos == 0 || pos == std::string_view::npos) return "/";
-  return path.substr(0, pos);
-}
-
-std::string_view Leaf(std::string_view path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
-
 // ".NAME.kovra-XXXXXX" beside the target, for mkstemp.
 std::string TemporaryName(std::string_view target) {
-  std::string temp(Parent(target));
+  std::string temp(NativeParent(target));
   temp += "/.";
-  temp += Leaf(target);
+  temp += NativeLeaf(target);
   temp += ".kovra-XXXXXX";
   return temp;
 }
@@ -276,11 +264,11 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   // a check of the folder (and of each folder whose listing chose a name in it): the usual
   // case of many files put into or taken from the same game folders.
   if (exact != "/") {
-    const std::string_view parent = Parent(exact);
+    const std::string_view parent = NativeParent(exact);
     const std::string_view folder = cache_.count(parent) ? parent : KnownFolder(parent);
     if (!folder.empty()) {
       if (Listing* listing = GetListing(folder)) {
-        const std::string_view leaf = Leaf(exact);
+        const std::string_view leaf = NativeLeaf(exact);
         if (const std::string* match = listing->Find(leaf)) return ChildPath(folder, *match);
         if (absent) *absent = true;
         return ChildPath(folder, leaf);
@@ -300,13 +288,13 @@ std::string PosixFileSystem::Resolve(std::string_view path, bool* absent) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part == "." || part == "..") {
-      if (part == "..") out = std::string(Parent(out));
+      if (part == "..") out = std::string(NativeParent(out));
       rememberable = false;
       continue;
     }
     const bool leaf = i + 1 == parts.size();
     if (leaf && exists && rememberable && !guards.empty()) {
-      prefixes_[std::string(Parent(exact))] = KnownPrefix{out, std::move(guards)};
+      prefixes_[std::string(NativeParent(exact))] = KnownPrefix{out, std::move(guards)};
     }
     std::string name = part;
     if (exists) {
@@ -345,7 +333,7 @@ std::string_view PosixFileSystem::KnownFolder(std::string_view spelled) {
 }
 
 void PosixFileSystem::BeforeChange(const std::string& path) {
-  auto it = cache_.find(Parent(path));
+  auto it = cache_.find(NativeParent(path));
   if (it == cache_.end()) return;
   if (&it->second == just_validated_) {  // checked by the look-up of this very operation
     just_validated_ = nullptr;
@@ -381,9 +369,9 @@ void PosixFileSystem::Patch(Listings::iterator it) {
 }
 
 void PosixFileSystem::NoteAdded(const std::string& path) {
-  auto it = cache_.find(Parent(path));
+  auto it = cache_.find(NativeParent(path));
   if (it == cache_.end()) return;
-  it->second.Add(Leaf(path));
+  it->second.Add(NativeLeaf(path));
   Patch(it);
 }
 
@@ -394,16 +382,16 @@ void PosixFileSystem::NoteRemoved(const std::string& path, bool was_folder) {
       return entry.first == path || entry.first.compare(0, prefix.size(), prefix) == 0;
     });
   }
-  auto it = cache_.find(Parent(path));
+  auto it = cache_.find(NativeParent(path));
   if (it == cache_.end()) return;
-  it->second.Remove(Leaf(path));
+  it->second.Remove(NativeLeaf(path));
   Patch(it);
 }
 
 bool PosixFileSystem::FailChange(const std::string& path, int code) {
-  auto it = cache_.find(Parent(path));
+  auto it = cache_.find(NativeParent(path));
   if (it != cache_.end()) {
-    const bool known = it->second.names.count(Leaf(path)) > 0;
+    const bool known = it->second.names.count(NativeLeaf(path)) > 0;
     const bool expected =
         code == ENOTEMPTY || (code == EEXIST && known) || (code == ENOENT && !known);
     if (!expected) cache_.erase(it);
@@ -516,7 +504,7 @@ bool PosixFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   }
   // The copy is on its folder's device, known from the folder's listing when there is one.
   struct stat out_info {};
-  auto folder = cache_.find(Parent(target));
+  auto folder = cache_.find(NativeParent(target));
   if (folder != cache_.end()) out_info.st_dev = folder->second.device;
   int code = folder != cache_.end() || fstat(out, &out_info) == 0
                  ? copier_.Copy(in, st, out, out_info)
@@ -663,7 +651,8 @@ bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, b
   if (!RenameOver(temp, target)) return false;
   // The rename lives in the folder: until the folder is synced a crash may bring back the
   // old content, or no file at all.
-  int folder = ::open(std::string(Parent(target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder =
+      ::open(std::string(NativeParent(target)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

@@ -16,20 +16,11 @@
 
 #include "platform/environment.h"
 #include "platform/file_copy.h"
+#include "platform/path.h"
 #include "platform/trash.h"
 
 namespace kovra {
 namespace {
-
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
 
 // The path as a .trashinfo file records it: every byte but the unreserved ones and "/"
 // percent-encoded.
@@ -70,7 +61,7 @@ bool OwnFolder(const std::string& path, mode_t mode) {
 bool MakeParents(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = ParentOf(path);
+  std::string parent(NativeParent(path));
   if (parent != path && !MakeParents(parent)) return false;
   return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -83,7 +74,7 @@ bool TrashInto(const std::string& trash, const std::string& source, const std::s
       !OwnFolder(trash + "/info", 0700)) {
     return false;
   }
-  std::string base = LeafOf(source);
+  std::string base(NativeLeaf(source));
   std::string record =
       "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
   for (int n = 1; n < 100000; ++n) {
@@ -111,9 +102,9 @@ bool TrashInto(const std::string& trash, const std::string& source, const std::s
 
 // The top folder of the file system that holds `path`: the highest ancestor on the same device.
 std::string TopFolder(const std::string& path, dev_t device) {
-  std::string top = ParentOf(path);
+  std::string top(NativeParent(path));
   while (top != "/") {
-    std::string up = ParentOf(top);
+    std::string up(NativeParent(top));
     struct stat st {};
     if (stat(up.c_str(), &st) != 0 || st.st_dev != device) break;
     top = up;
@@ -136,7 +127,8 @@ bool FreedesktopTrash::MoveToTrash(const std::string& absolute_path) {
   // so the device is read from the nearest folder that exists.
   std::string existing = data_home_;
   struct stat home {};
-  while (stat(existing.c_str(), &home) != 0 && existing != "/") existing = ParentOf(existing);
+  while (stat(existing.c_str(), &home) != 0 && existing != "/")
+    existing = std::string(NativeParent(existing));
   if (home.st_dev == file.st_dev) {
     return MakeParents(data_home_) &&
            TrashInto(data_home_ + "/Trash", absolute_path, absolute_path);
