@@ -26,6 +26,26 @@ bool IsPlaced(std::string_view file, std::string_view program_folder) {
 
 }  // namespace
 
+std::optional<std::string> WhyNoRoom(FileSystem& fs, const ModRecord& record,
+                                     std::string_view program_folder) {
+  std::optional<DiskSpace> game = fs.SpaceOn(kGameRoot);
+  if (!game) {
+    fs.TakePendingError();
+    return std::nullopt;  // the disk cannot tell: the copies will say whether they fit
+  }
+  // Adding up the mod's files means a look at each of them. A mod kept on the game's own disk
+  // takes no more than everything on that disk does: while more than that is free, it fits.
+  std::optional<DiskSpace> store = fs.SpaceOn(PayloadFolder(record.name));
+  fs.TakePendingError();
+  if (store && store->device == game->device && game->free >= game->used + kMargin) {
+    return std::nullopt;
+  }
+  const uint64_t needed = BytesNeeded(fs, record, program_folder);
+  if (game->free >= needed) return std::nullopt;
+  return "its files need " + Amount(needed, /*up=*/true) + " on the game's disk, and only " +
+         Amount(game->free, /*up=*/false) + " are free.";
+}
+
 uint64_t BytesNeeded(FileSystem& fs, const ModRecord& record, std::string_view program_folder) {
   const std::string source_root = PayloadFolder(record.name);
   // One listing per folder of the mod tells the sizes, names folded as look-ups fold them.
@@ -74,12 +94,7 @@ std::vector<std::string> FoldersWritten(FileSystem& fs, const ModRecord& record,
 
 std::optional<std::string> WhyNotPlaceable(FileSystem& fs, const ModRecord& record,
                                            std::string_view program_folder) {
-  const uint64_t needed = BytesNeeded(fs, record, program_folder);
-  if (std::optional<uint64_t> free = fs.FreeBytes(kGameRoot); free && *free < needed) {
-    return "its files need " + Amount(needed, /*up=*/true) + " on the game's disk, and only " +
-           Amount(*free, /*up=*/false) + " are free.";
-  }
-  fs.TakePendingError();
+  if (std::optional<std::string> why = WhyNoRoom(fs, record, program_folder)) return why;
   for (const std::string& folder : FoldersWritten(fs, record, program_folder)) {
     if (!fs.CanWriteIn(folder.empty() ? std::string(kGameRoot) : GameTarget(folder))) {
       std::string name =

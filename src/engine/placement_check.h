@@ -18,6 +18,11 @@ namespace kovra {
 /// byte (where the game itself fails to save).
 uint64_t BytesNeeded(FileSystem& fs, const ModRecord& record, std::string_view program_folder);
 
+/// Why the game's disk has too little room for the mod's copies (see BytesNeeded), in words
+/// for a box, or nothing when they fit or the disk cannot tell.
+std::optional<std::string> WhyNoRoom(FileSystem& fs, const ModRecord& record,
+                                     std::string_view program_folder);
+
 /// The game folders (relative to the game folder, "" for the game folder itself) in which the
 /// mod's files or their first new folders are made: for each file, the nearest folder that
 /// exists. In the order first met.

@@ -24,6 +24,30 @@ TEST_F(EngineTest, BytesNeededCountsWholeBlocksOfThePlacedFiles) {
   EXPECT_EQ(BytesNeeded(fs, record, folders.program), (1u << 20) + 4096 + 8192 + 0 + 4096);
 }
 
+// The files are added up only when the disk might be too full: while more is free than all
+// that the disk holds, the mod kept on it fits (the files here take more than the disk says it
+// holds, as compressed files do, to show which way was taken).
+TEST_F(EngineTest, RoomIsAddedUpOnlyWhenTheDiskMightBeTooFull) {
+  constexpr uint64_t kMiB = 1 << 20;
+  fixture::MakeMod(InProgram(""), "m", {{"obj/big.bin", std::string(3 * kMiB, 'b')}});
+  ModRecord record;
+  record.name = "m";
+  record.SetFiles({"obj\\big.bin"});  // needs 4 MB with the margin
+  struct Case {
+    uint64_t free, used;
+    bool refused;
+  } cases[] = {{2 * kMiB, kMiB, false},
+               {2 * kMiB, kMiB + 1, true},
+               {4 * kMiB, 100 * kMiB, false},
+               {4 * kMiB - 1, 100 * kMiB, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.free) + " free, " + std::to_string(c.used) + " used");
+    fs.SetFreeBytes(c.free);
+    fs.SetUsedBytes(c.used);
+    EXPECT_EQ(WhyNoRoom(fs, record, folders.program).has_value(), c.refused);
+  }
+}
+
 // Each folder once, however the mod spells it.
 TEST_F(EngineTest, FoldersWrittenAreTheNearestExistingOnes) {
   ModRecord record;

@@ -154,9 +154,11 @@ std::unique_ptr<PreparedFile> FaultyFileSystem::PrepareFile(std::string_view pat
   return std::make_unique<Prepared>(*this, std::string(path), std::move(inner));
 }
 
-std::optional<uint64_t> FaultyFileSystem::FreeBytes(std::string_view path) {
-  if (free_bytes_) return free_bytes_;
-  return Pass(inner_.FreeBytes(path));
+std::optional<DiskSpace> FaultyFileSystem::SpaceOn(std::string_view path) {
+  std::optional<DiskSpace> space = Pass(inner_.SpaceOn(path));
+  if (space && free_bytes_) space->free = *free_bytes_;
+  if (space && used_bytes_) space->used = *used_bytes_;
+  return space;
 }
 
 bool FaultyFileSystem::CanWriteIn(std::string_view folder) {

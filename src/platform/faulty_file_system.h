@@ -35,8 +35,10 @@ class FaultyFileSystem : public FileSystem {
   /// Kills the process (SIGKILL, as a power cut or the task manager would) at the start of
   /// the n-th counted operation from now, before it reaches the disk.
   void KillAtOperation(int n) { kill_at_ = total_ + n; }
-  /// What FreeBytes reports from now on (nothing: what the disk says).
+  /// The free bytes that SpaceOn reports from now on (nothing: what the disk says).
   void SetFreeBytes(std::optional<uint64_t> bytes) { free_bytes_ = bytes; }
+  /// The used bytes that SpaceOn reports from now on (nothing: what the disk says).
+  void SetUsedBytes(std::optional<uint64_t> bytes) { used_bytes_ = bytes; }
   /// Lets copies put at most this many more bytes on the disk (nothing: no limit). A copy
   /// that does not fit fails with ENOSPC and leaves nothing behind, as a real copy does.
   void LimitRoom(std::optional<uint64_t> bytes) { room_ = bytes; }
@@ -66,7 +68,7 @@ class FaultyFileSystem : public FileSystem {
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
   std::unique_ptr<PreparedFile> PrepareFile(std::string_view path, std::string_view bytes) override;
-  std::optional<uint64_t> FreeBytes(std::string_view path) override;
+  std::optional<DiskSpace> SpaceOn(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
   void BeginCommand() override { inner_.BeginCommand(); }
   void EndCommand() override { inner_.EndCommand(); }
@@ -94,6 +96,7 @@ class FaultyFileSystem : public FileSystem {
   int failures_ = 0;
   int kill_at_ = 0;
   std::optional<uint64_t> free_bytes_;
+  std::optional<uint64_t> used_bytes_;
   std::optional<uint64_t> room_;
   std::set<std::string> read_only_;
 };

@@ -18,7 +18,9 @@ TEST(FaultyFileSystemRoom, FakesFreeSpaceAFullDiskAndReadOnlyFolders) {
   WriteDiskFile(dir / "src", std::string(100, 's'));
   WriteDiskFile(dir / "ro/old", "old");
   fs.SetFreeBytes(42);
-  EXPECT_EQ(fs.FreeBytes("."), 42u);
+  fs.SetUsedBytes(7);
+  EXPECT_EQ(fs.SpaceOn(".")->free, 42u);
+  EXPECT_EQ(fs.SpaceOn(".")->used, 7u);
   fs.LimitRoom(150);
   EXPECT_TRUE(fs.CopyFile("src", "a"));
   EXPECT_FALSE(fs.CopyFile("src", "b"));  // 50 bytes left

@@ -74,6 +74,13 @@ class PreparedFile {
   virtual bool Commit() = 0;
 };
 
+/// The room on one disk.
+struct DiskSpace {
+  uint64_t device = 0;  // tells disks apart
+  uint64_t free = 0;    // the bytes an unprivileged writer may still put on it
+  uint64_t used = 0;    // the bytes its files and folders take
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -124,9 +131,9 @@ class FileSystem {
   virtual bool AppendFile(std::string_view path, std::string_view bytes) = 0;
   /// Opens a file for buffered writing (truncating it, or appending), or nothing on failure.
   virtual std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) = 0;
-  /// The bytes that an unprivileged writer may still put on the disk holding the path, or
-  /// nothing when the system cannot tell.
-  virtual std::optional<uint64_t> FreeBytes(std::string_view path) = 0;
+  /// The room on the disk holding the path, or nothing (and the pending error) when the
+  /// system cannot tell.
+  virtual std::optional<DiskSpace> SpaceOn(std::string_view path) = 0;
   /// True when entries can be made and removed in the folder (false on a read-only disk or
   /// without the permission). Sets the pending error when false.
   virtual bool CanWriteIn(std::string_view folder) = 0;

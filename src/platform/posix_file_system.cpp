@@ -748,13 +748,17 @@ std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, b
   return std::make_unique<PosixOutputFile>(fd);
 }
 
-std::optional<uint64_t> PosixFileSystem::FreeBytes(std::string_view path) {
-  struct statvfs st {};
-  if (::statvfs(Resolve(path).c_str(), &st) != 0) {
+std::optional<DiskSpace> PosixFileSystem::SpaceOn(std::string_view path) {
+  const std::string native = Resolve(path);
+  struct statvfs disk {};
+  struct stat st {};
+  if (::statvfs(native.c_str(), &disk) != 0 || ::stat(native.c_str(), &st) != 0) {
     Fail(errno);
     return std::nullopt;
   }
-  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+  return DiskSpace{static_cast<uint64_t>(st.st_dev),
+                   static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize,
+                   static_cast<uint64_t>(disk.f_blocks - disk.f_bfree) * disk.f_frsize};
 }
 
 bool PosixFileSystem::CanWriteIn(std::string_view folder) {

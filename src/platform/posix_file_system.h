@@ -41,7 +41,7 @@ class PosixFileSystem : public FileSystem {
   bool AppendFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<OutputFile> OpenOutput(std::string_view path, bool append) override;
   std::unique_ptr<PreparedFile> PrepareFile(std::string_view path, std::string_view bytes) override;
-  std::optional<uint64_t> FreeBytes(std::string_view path) override;
+  std::optional<DiskSpace> SpaceOn(std::string_view path) override;
   bool CanWriteIn(std::string_view folder) override;
   void BeginCommand() override;
   void EndCommand() override;

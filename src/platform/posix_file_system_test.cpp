@@ -422,14 +422,18 @@ TEST(PosixFileSystemRoom, TellsTheFreeSpaceAndWhetherAFolderCanBeWritten) {
   testing::TempDir dir;
   PosixFileSystem fs{dir.path()};
   WriteDiskFile(dir / "Game/x", "x");
-  std::optional<uint64_t> free = fs.FreeBytes("game");
-  ASSERT_TRUE(free.has_value());
-  EXPECT_GT(*free, 0u);
+  std::optional<DiskSpace> space = fs.SpaceOn("game");
+  ASSERT_TRUE(space.has_value());
+  EXPECT_GT(space->free, 0u);
+  EXPECT_GT(space->used, 0u);
+  std::optional<DiskSpace> file_space = fs.SpaceOn("game\\X");
+  ASSERT_TRUE(file_space.has_value());
+  EXPECT_EQ(file_space->device, space->device);
   EXPECT_TRUE(fs.CanWriteIn("GAME"));
   EXPECT_EQ(fs.TakePendingError(), 0);
   EXPECT_FALSE(fs.CanWriteIn("missing"));
   EXPECT_EQ(fs.TakePendingError(), ENOENT);
-  EXPECT_FALSE(fs.FreeBytes("missing\\deeper").has_value());
+  EXPECT_FALSE(fs.SpaceOn("missing\\deeper").has_value());
   EXPECT_EQ(fs.TakePendingError(), ENOENT);
 }
 
