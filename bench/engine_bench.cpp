@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
@@ -98,10 +99,11 @@ void MakeGame(const std::string& game, int count) {
 }
 
 // The mod: a share of its files replaces game files, the rest are new, some in new folders.
-// Returns each file's way into the game, for the floor.
-std::vector<kovra::bench::FloorFile> MakeMod(const std::string& payload, const std::string& game,
-                                             const Settings& s) {
-  std::vector<kovra::bench::FloorFile> files;
+// Returns each file's way into the game, for the floor, by its path in the mod.
+std::unordered_map<std::string, kovra::bench::FloorFile> MakeMod(const std::string& payload,
+                                                                 const std::string& game,
+                                                                 const Settings& s) {
+  std::unordered_map<std::string, kovra::bench::FloorFile> files;
   std::string bytes(static_cast<size_t>(s.kib_per_file) * 1024, 'm');
   for (int i = 0; i < s.mod_files; ++i) {
     std::string path;
@@ -115,7 +117,7 @@ std::vector<kovra::bench::FloorFile> MakeMod(const std::string& payload, const s
     }
     bytes[0] = static_cast<char>('A' + i % 26);
     kovra::fixture::WriteFile(payload + "/" + path, bytes);
-    files.push_back({payload + "/" + path, game + "/" + path, replaces});
+    files.emplace(path, kovra::bench::FloorFile{payload + "/" + path, game + "/" + path, replaces});
   }
   return files;
 }
@@ -168,7 +170,8 @@ int main(int argc, char** argv) {
               s.mod_files, s.kib_per_file);
   MakeGame(game, s.game_files);
   kovra::fixture::MakeProgramFolder(program);
-  const std::vector<kovra::bench::FloorFile> floor_files = MakeMod(payload, game, s);
+  const std::unordered_map<std::string, kovra::bench::FloorFile> mod_files =
+      MakeMod(payload, game, s);
 
   kovra::PosixFileSystem fs(program);
   NullScreen screen;
@@ -188,6 +191,14 @@ int main(int argc, char** argv) {
   NullWarning warning;
   kovra::Engine engine(ctx, catalogue, inventory, view, progress, warning);
   kovra::ModRecord* mod = catalogue.items().at(0).record.get();
+  // The floor takes the files in the order activation does: on XFS the order alone makes
+  // 20% of difference (files taken in the order they were made go faster than folder by folder).
+  std::vector<kovra::bench::FloorFile> floor_files;
+  for (std::string_view listed : mod->files) {
+    std::string path(listed);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    floor_files.push_back(mod_files.at(path));
+  }
 
   // Each way of putting the files in and taking them out (Kovra's, and the floor: the same
   // files and backups in plain system calls) is paired with cp -r and rm -r of the same files,
