@@ -51,15 +51,18 @@ for name in disk btrfs xfs; do
   kind=$(findmnt -n -o FSTYPE -T "$folder")
   echo "== $name ($kind): 5,000-file mod" >&2
   many=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" | tee >(cat >&2))
+  echo "== $name ($kind): 5,000-file mod, all files new to the game" >&2
+  new=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" --replaced 0 | tee >(cat >&2))
   echo "== $name ($kind): 1 GB texture pack" >&2
   pack=$("$build/bench/engine_bench" --dir "$folder" --runs "$runs" --texture-pack |
     tee >(cat >&2))
   echo "== $name ($kind): extraction" >&2
   extract=$("$build/bench/extract_bench" --dir "$folder" --rounds "$runs" | tee >(cat >&2))
-  rows+=("$(printf '%-14s %12s %12s %12s %12s %12s %12s %10s' "$name ($kind)" \
+  rows+=("$(printf '%-14s %12s %12s %12s %12s %12s %12s %12s %12s %10s' "$name ($kind)" \
     "$(ratio activation_5000_files "$many")" "$(ratio deactivation_5000_files "$many")" \
     "$(ratio activation_floor_5000_files "$many")" \
     "$(ratio deactivation_floor_5000_files "$many")" \
+    "$(ratio activation_5000_files "$new")" "$(ratio deactivation_5000_files "$new")" \
     "$(ratio activation_texture_pack "$pack")" "$(ratio deactivation_texture_pack "$pack")" \
     "$(ratio extract "$extract")")")
 done
@@ -67,8 +70,9 @@ done
 echo
 echo "Ratios to cp -r, rm -r and bsdtar -xf, and to the floor (the same files and backups in plain"
 echo "system calls); medians of $runs paired runs; 1.1 or less is the target:"
-printf '%-14s %12s %12s %12s %12s %12s %12s %10s\n' "file system" "activate" "deactivate" \
-  "act./floor" "deact./floor" "activate" "deactivate" "extract"
-printf '%-14s %12s %12s %12s %12s %12s %12s %10s\n' "" "5,000 files" "5,000 files" \
-  "5,000 files" "5,000 files" "1 GB pack" "1 GB pack" "200 MB zip"
+printf '%-14s %12s %12s %12s %12s %12s %12s %12s %12s %10s\n' "file system" "activate" \
+  "deactivate" "act./floor" "deact./floor" "activate" "deactivate" "activate" "deactivate" \
+  "extract"
+printf '%-14s %12s %12s %12s %12s %12s %12s %12s %12s %10s\n' "" "5,000 files" "5,000 files" \
+  "5,000 files" "5,000 files" "5,000 new" "5,000 new" "1 GB pack" "1 GB pack" "200 MB zip"
 printf '%s\n' "${rows[@]}"
