@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
   NullWarning warning;
   kovra::Engine engine(ctx, catalogue, inventory, view, progress, warning);
   kovra::ModRecord* mod = catalogue.items().at(0).record.get();
-  // The floor takes the files in the order activation does: on XFS the order alone makes
-  // 20% of difference (files taken in the order they were made go faster than folder by folder).
+  // The floor takes the files in the order activation does: on XFS the order alone changes the
+  // time by a fifth (files taken in the order they were made go faster than folder by folder).
   std::vector<kovra::bench::FloorFile> floor_files;
   for (std::string_view listed : mod->files) {
     std::string path(listed);
