@@ -26,8 +26,8 @@ fail() {
 
 echo "== $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
-dpkg-deb --contents "$deb" | awk '{print $1, $3, $6, $7, $8}'
 contents=$(dpkg-deb --contents "$deb")
+awk '{print $1, $3, $6, $7, $8}' <<<"$contents"
 for path in ./usr/lib/kovra/kovra ./usr/lib/kovra/unrar.so ./usr/lib/kovra/43787 \
   ./usr/lib/kovra/kovra.ini ./usr/lib/kovra/activemod.dta ./usr/lib/kovra/MODS/ \
   "./usr/lib/kovra/SAVES/Default savegameset/" ./usr/share/applications/org.kovra.Kovra.desktop \

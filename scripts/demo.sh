@@ -7,7 +7,8 @@
 # Without a display it runs itself on a virtual X server (Xvfb) with the openbox window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# The run under Xvfb is this script again: what it needs is installed already.
+[ -n "${KOVRA_DEMO_VIRTUAL:-}" ] || scripts/install-deps.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if ! command -v xvfb-run >/dev/null; then
     echo "There is no display to open a window on, and no xvfb-run to make one." >&2
