@@ -1,7 +1,6 @@
 #include "app/launch_command_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -47,7 +46,7 @@ void LaunchCommandDialog::set_command(const std::string& command) {
 }
 
 std::string LaunchCommandDialog::command() const {
-  return QFile::encodeName(line_->text().trimmed()).toStdString();
+  return PathFromQString(line_->text().trimmed());
 }
 
 bool LaunchCommandDialog::Edit(std::string& command) {

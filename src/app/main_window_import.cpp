@@ -28,10 +28,6 @@ QStringList DroppedPaths(const QMimeData* data) {
   return paths;
 }
 
-std::string ToBytes(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 const char* const kArchiveFilter = "Mod archives (*.ss2mod *.zip *.rar *.7z);;All files (*)";
@@ -67,7 +63,7 @@ void MainWindow::InstallMods(const QStringList& paths) {
   pending_installs_ += paths;
   if (busy() || !isVisible() || !commands_) {
     for (const QString& path : paths) {
-      app_.log.LogScreen("Kovra installs " + ToBytes(path) +
+      app_.log.LogScreen("Kovra installs " + PathFromQString(path) +
                          " when the running command has finished.");
     }
     return;
@@ -79,7 +75,7 @@ void MainWindow::InstallMods(const QStringList& paths) {
     QFileInfo info(path);
     if (info.isSymLink() && info.isDir()) path = info.canonicalFilePath();
     ImportResult result;
-    RunCommand([&] { result = commands_->InstallMod(ToBytes(path)); });
+    RunCommand([&] { result = commands_->InstallMod(PathFromQString(path)); });
     if (!result.installed()) continue;
     filter_->clear();  // the new mod is to be seen
     std::string name = FoldCase(result.folder);
@@ -157,7 +153,7 @@ void MainWindow::BringToFront() {
 void MainWindow::TakeHandOver(const std::string& path) {
   app_.log.LogFile("A second start of Kovra handed over: " + (path.empty() ? "nothing" : path));
   BringToFront();
-  if (!path.empty()) InstallMods({QFile::decodeName(QByteArray::fromStdString(path))});
+  if (!path.empty()) InstallMods({PathToQString(path)});
 }
 
 }  // namespace kovra

@@ -43,4 +43,8 @@ QString PathToQString(const std::string& path) {
   return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
+std::string PathFromQString(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
+
 }  // namespace kovra

@@ -18,4 +18,7 @@ QString MessageToQString(std::string_view bytes);
 /// A path on disk, decoded as the file system names it.
 QString PathToQString(const std::string& path);
 
+/// The reverse of PathToQString: text encoded as the file system names paths.
+std::string PathFromQString(const QString& text);
+
 }  // namespace kovra

@@ -28,5 +28,11 @@ TEST(TextConvertTest, CarriageReturnsStartLinesInMessages) {
   EXPECT_EQ(ToQString("a\rb"), "a\rb");
 }
 
+TEST(TextConvertTest, PathsRoundTripThroughQString) {
+  for (const std::string path : {"/home/me/SS2", "/mods/caf\xC3\xA9 mod.zip", ""}) {
+    EXPECT_EQ(PathFromQString(PathToQString(path)), path) << path;
+  }
+}
+
 }  // namespace
 }  // namespace kovra

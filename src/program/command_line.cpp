@@ -1,9 +1,9 @@
 #include "program/command_line.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <array>
 
+#include "kernel/text_convert.h"
 #include "platform/names.h"
 
 namespace kovra {
@@ -62,10 +62,6 @@ void AddOptions(QCommandLineParser& parser) {
   parser.addOption(kJson);
 }
 
-std::string Bytes(const QString& text) {
-  return QFile::encodeName(text).toStdString();
-}
-
 }  // namespace
 
 bool CommandLine::ChangesFiles() const {
@@ -94,11 +90,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   AddOptions(parser);
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
-    parsed.usage_error = Bytes(parser.errorText());
+    parsed.usage_error = PathFromQString(parser.errorText());
     return parsed;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    parsed.usage_error = "Unexpected argument: " + Bytes(parser.positionalArguments().front());
+    parsed.usage_error =
+        "Unexpected argument: " + PathFromQString(parser.positionalArguments().front());
     return parsed;
   }
   int given = 0;
@@ -110,7 +107,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       return parsed;
     }
     parsed.command.command = option.command;
-    if (option.value) parsed.command.argument = Bytes(parser.value(name));
+    if (option.value) parsed.command.argument = PathFromQString(parser.value(name));
     if (option.value && parsed.command.argument.empty()) {
       parsed.usage_error = std::string("--") + option.name + " needs a " + option.value + ".";
       return parsed;
@@ -145,7 +142,7 @@ std::string CommandLineHelp() {
       "\n"
       "Exit status: 0 done, 1 failed or problems found (the reason on standard error),\n"
       "2 wrong usage, 3 another Kovra is running."));
-  std::string help = Bytes(parser.helpText());
+  std::string help = PathFromQString(parser.helpText());
   // The parser names the program by the file it was started from; the options are ours.
   size_t usage = help.find("Usage: ");
   size_t end = usage == std::string::npos ? usage : help.find('\n', usage);

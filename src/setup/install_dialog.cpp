@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,11 +21,6 @@
 
 namespace kovra {
 namespace {
-
-// The Path box holds a path on disk: decoded and encoded as the file system names it.
-std::string PathFromQt(const QString& text) {
-  return QFile::encodeName(text).toStdString();
-}
 
 constexpr char kNotice[] =
     "This program comes without any warranty. You use it at your own risk.\n\n"
@@ -131,7 +125,7 @@ TFInstall::TFInstall(Context& ctx, Shell& shell, std::function<GameSearchPlaces(
 }
 
 std::string TFInstall::path() const {
-  return PathFromQt(Path->text());
+  return PathFromQString(Path->text());
 }
 
 bool TFInstall::run_it() const {
@@ -200,7 +194,7 @@ QString TFInstall::ChooseShock2Exe() {
 void TFInstall::BrowseClick() {
   QString chosen = choose_file_ ? choose_file_() : ChooseShock2Exe();
   if (chosen.isEmpty()) return;
-  Path->setText(PathToQString(FolderOfChosenFile(PathFromQt(chosen))));
+  Path->setText(PathToQString(FolderOfChosenFile(PathFromQString(chosen))));
 }
 
 void TFInstall::PathChange() {
@@ -208,7 +202,7 @@ void TFInstall::PathChange() {
 }
 
 void TFInstall::InstallClick() {
-  std::string path = PathFromQt(Path->text());
+  std::string path = PathFromQString(Path->text());
   bool ok = AcceptGameFolder(ctx_, path);
   if (PathToQString(path) != Path->text()) Path->setText(PathToQString(path));
   if (!ok) return;
