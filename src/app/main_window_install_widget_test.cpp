@@ -32,10 +32,7 @@ class InstallingCommands : public MainWindowCommands {
   void Uninstall1Click() override {}
   ImportResult InstallMod(const std::string& path) override {
     calls.push_back("Install " + path);
-    ImportResult result = app_.fs.DirExists(path) ? ImportModFolder(app_.ctx, path)
-                                                  : ImportModArchive(app_.ctx, extractor, path);
-    ShowImportResult(app_.ctx, result);
-    return result;
+    return ImportMod(app_.ctx, extractor, path);
   }
 
   std::function<void()> during_command;

@@ -42,11 +42,7 @@ void ProgramCommands::Uninstall1Click() {
 
 ImportResult ProgramCommands::InstallMod(const std::string& path) {
   window_.SetMainEnabled(false);
-  ImportResult result = app_.fs.DirExists(path)
-                            ? ImportModFolder(app_.ctx, path, &parts_.copy_progress)
-                            : ImportModArchive(app_.ctx, parts_.extractor, path);
-  app_.fs.TakePendingError();
-  ShowImportResult(app_.ctx, result);
+  ImportResult result = ImportMod(app_.ctx, parts_.extractor, path, &parts_.copy_progress);
   window_.SetMainEnabled(true);
   return result;
 }

@@ -156,4 +156,13 @@ void ShowImportResult(Context& context, const ImportResult& result) {
   context.log.Notify(static_cast<unsigned>(kind), result.message);
 }
 
+ImportResult ImportMod(Context& context, Extractor& extractor, const std::string& path,
+                       ProgressWindow* progress) {
+  ImportResult result = context.fs.DirExists(path) ? ImportModFolder(context, path, progress)
+                                                   : ImportModArchive(context, extractor, path);
+  context.fs.TakePendingError();
+  ShowImportResult(context, result);
+  return result;
+}
+
 }  // namespace kovra

@@ -41,6 +41,11 @@ ImportResult ImportModFolder(Context& context, const std::string& folder,
 /// name, the "installed already" box, extraction and CheckMod. The boxes are shown on the way.
 ImportResult ImportModArchive(Context& context, Extractor& extractor, const std::string& archive);
 
+/// Imports `path` (absolute) as a mod folder when it is a folder, else as an archive, and shows
+/// what came of it (ShowImportResult). `progress` is the folder copy's, as for ImportModFolder.
+ImportResult ImportMod(Context& context, Extractor& extractor, const std::string& path,
+                       ProgressWindow* progress = nullptr);
+
 /// Shows a refusal or failure in its box (information for a refusal, error for a failure);
 /// nothing for an installed mod or a message shown already.
 void ShowImportResult(Context& context, const ImportResult& result);

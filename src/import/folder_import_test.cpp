@@ -172,5 +172,23 @@ TEST_F(FolderImportTest, ArchiveImportTellsItsOutcome) {
   EXPECT_TRUE(program.boxes.shown.empty());
 }
 
+TEST_F(FolderImportTest, ImportModTakesAFolderAsAFolderAndAnythingElseAsAnArchive) {
+  Extractor extractor(program.context, program.progress);
+  std::string folder = program.Path("downloads/Big Mod.zip");  // a folder, whatever its name
+  WriteDiskFile(folder + "/MOD/obj/a.bin", "a");
+  std::string archive = program.Path("hud.ss2mod");
+  fixture::MakeZip(archive, {{"MOD/iface/hud.bin", "hud"}});
+
+  EXPECT_EQ(ImportMod(program.context, extractor, folder).folder, "Big Mod.zip");
+  EXPECT_EQ(ReadDiskFile(Mods("Big Mod.zip/MOD/obj/a.bin")), "a");
+  EXPECT_EQ(ImportMod(program.context, extractor, archive).folder, "hud");
+  EXPECT_EQ(ReadDiskFile(Mods("hud/MOD/iface/hud.bin")), "hud");
+
+  // A refused folder's box is shown here, unlike after ImportModFolder alone.
+  EXPECT_EQ(ImportMod(program.context, extractor, folder).outcome, ImportResult::Outcome::kRefused);
+  ASSERT_EQ(program.boxes.shown.size(), 1u);
+  EXPECT_EQ(program.boxes.shown[0].text, "Mod is allready installed:\r" + folder);
+}
+
 }  // namespace
 }  // namespace kovra

@@ -57,12 +57,7 @@ int ImportCommand(CommandSession& session, const std::string& start_folder) {
   Application& app = session.app;
   const std::string path = Absolute(session.command.argument, start_folder);
   if (!session.Start(/*load_rar_module=*/true)) return kExitFailed;
-  ImportResult result = app.fs.DirExists(path)
-                            ? ImportModFolder(app.ctx, path, &session.extract_progress)
-                            : ImportModArchive(app.ctx, session.extractor, path);
-  ShowImportResult(app.ctx, result);
-  app.fs.ChangeDir(app.folders.program);
-  app.fs.TakePendingError();
+  ImportResult result = ImportMod(app.ctx, session.extractor, path, &session.extract_progress);
   session.Finish();
   if (result.installed()) session.out << result.folder << "\n";
   return session.Status(result.installed());
