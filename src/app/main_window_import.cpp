@@ -12,6 +12,7 @@
 #include "app/mod_list.h"
 #include "kernel/text_convert.h"
 #include "platform/path.h"
+#include "program/mod_commands.h"
 
 namespace kovra {
 namespace {
@@ -78,12 +79,10 @@ void MainWindow::InstallMods(const QStringList& paths) {
     RunCommand([&] { result = commands_->InstallMod(PathFromQString(path)); });
     if (!result.installed()) continue;
     filter_->clear();  // the new mod is to be seen
-    std::string name = FoldCase(result.folder);
-    ReloadMods(name);
-    for (const ModItem& item : app_.catalogue.items()) {
-      if (item.record->name != name) continue;
-      app_.log.LogScreen("Installed mod " + item.caption + ": " +
-                         std::to_string(item.record->fileCount) + " files.");
+    ReloadMods(FoldCase(result.folder));
+    if (const ModItem* item = FindMod(app_.catalogue, result.folder)) {
+      app_.log.LogScreen("Installed mod " + item->caption + ": " +
+                         std::to_string(item->record->fileCount) + " files.");
     }
   }
 }

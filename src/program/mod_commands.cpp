@@ -12,9 +12,9 @@ namespace {
 // The mod named on the command line, or null after saying that there is none.
 ModRecord* NamedMod(CommandSession& session) {
   const std::string& name = session.command.argument;
-  ModRecord* record = FindMod(session.app.catalogue, name);
-  if (!record) session.err << "There is no mod named " << name << " in MODS.\n";
-  return record;
+  ModItem* item = FindMod(session.app.catalogue, name);
+  if (!item) session.err << "There is no mod named " << name << " in MODS.\n";
+  return item ? item->record.get() : nullptr;
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ std::vector<ModListing> ListMods(const Catalogue& catalogue) {
   return listings;
 }
 
-ModRecord* FindMod(Catalogue& catalogue, std::string_view name) {
+ModItem* FindMod(Catalogue& catalogue, std::string_view name) {
   const std::string wanted = Cut255(FoldCase(name));
   for (ModItem& item : catalogue.items()) {
-    if (item.record->name == wanted) return item.record.get();
+    if (item.record->name == wanted) return &item;
   }
   return nullptr;
 }

@@ -13,8 +13,9 @@ namespace kovra {
 /// The catalogue's mods in the list's order, each with the other active mods sharing a file.
 std::vector<ModListing> ListMods(const Catalogue& catalogue);
 
-/// The mod whose folder name under MODS is `name`, without regard to case; null when none.
-ModRecord* FindMod(Catalogue& catalogue, std::string_view name);
+/// The item of the mod whose folder name under MODS is `name`, without regard to case; null
+/// when none. The window uses it too, to name a mod it has just installed.
+ModItem* FindMod(Catalogue& catalogue, std::string_view name);
 
 int ListCommand(CommandSession& session);
 int ActivateCommand(CommandSession& session);
