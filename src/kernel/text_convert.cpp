@@ -32,11 +32,23 @@ QString ToQString(std::string_view bytes) {
   return FromWindows1252(bytes);
 }
 
+std::string MessageLines(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      out += bytes[i];
+    } else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') {
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+// CR and LF are single bytes in UTF-8 and Windows-1252 alike, so changing them first decodes
+// the rest as before.
 QString MessageToQString(std::string_view bytes) {
-  QString text = ToQString(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+  return ToQString(MessageLines(bytes));
 }
 
 QString PathToQString(const std::string& path) {

@@ -12,7 +12,11 @@ namespace kovra {
 /// the game's Windows players, whose mod.ini files we read).
 QString ToQString(std::string_view bytes);
 
-/// A message for a box: as ToQString, with each CR (alone or before LF) starting a new line.
+/// A message's bytes with each CR (alone or before LF) made a LF: Kovra's messages break lines
+/// with CR, as the Windows boxes did; a terminal or a Qt box wants LF.
+std::string MessageLines(std::string_view bytes);
+
+/// A message for a box: ToQString of its MessageLines.
 QString MessageToQString(std::string_view bytes);
 
 /// A path on disk, decoded as the file system names it.

@@ -26,6 +26,15 @@ TEST(TextConvertTest, Utf8WhenValidElseWindows1252) {
 TEST(TextConvertTest, CarriageReturnsStartLinesInMessages) {
   EXPECT_EQ(MessageToQString("a\rb\r\nc"), "a\nb\nc");
   EXPECT_EQ(ToQString("a\rb"), "a\rb");
+  struct Case {
+    std::string bytes, lines;
+  };
+  for (const Case& c : {Case{"a\rb\r\nc\nd", "a\nb\nc\nd"}, Case{"\r\r\n\n\r", "\n\n\n\n"},
+                        Case{"end\r", "end\n"}, Case{"", ""}}) {
+    EXPECT_EQ(MessageLines(c.bytes), c.lines) << c.bytes;
+  }
+  // A 1252 byte beside a CR stays 1252.
+  EXPECT_EQ(MessageToQString("caf\xE9\r\n\x80"), QString::fromUtf8("caf\xC3\xA9\n\xE2\x82\xAC"));
 }
 
 TEST(TextConvertTest, PathsRoundTripThroughQString) {

@@ -1,5 +1,7 @@
 #include "program/terminal_screen.h"
 
+#include "kernel/text_convert.h"
+
 namespace kovra {
 namespace {
 
@@ -17,26 +19,14 @@ const char* KindName(NotifyKind kind) {
 
 }  // namespace
 
-std::string TerminalText(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      out += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      out += '\n';
-    }
-  }
-  return out;
-}
-
 void TerminalBoxes::Print(const std::string& caption, const std::string& text) {
-  out_ << TerminalText(caption) << "\n" << TerminalText(text) << "\n";
+  out_ << MessageLines(caption) << "\n" << MessageLines(text) << "\n";
   out_.flush();
 }
 
 void TerminalBoxes::ShowMessage(NotifyKind kind, const std::string& text) {
   if (kind != NotifyKind::kInformation) ++failures_;
-  out_ << KindName(kind) << ": " << TerminalText(text) << "\n";
+  out_ << KindName(kind) << ": " << MessageLines(text) << "\n";
   out_.flush();
 }
 
@@ -119,7 +109,7 @@ void TerminalView::PrependLine(const std::string& line) {
   bool fault = line.rfind("Unexpected", 0) == 0;
   if (fault) ++failures_;
   if (quiet_ && !fault) return;
-  out_ << TerminalText(line) << "\n";
+  out_ << MessageLines(line) << "\n";
   out_.flush();
 }
 

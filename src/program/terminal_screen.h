@@ -100,7 +100,4 @@ class NoEventPump : public EventPump {
   void ProcessEvents() override {}
 };
 
-/// A box's text for a terminal: each CR (alone or before LF) starts a new line.
-std::string TerminalText(const std::string& text);
-
 }  // namespace kovra
