@@ -4,44 +4,12 @@
 #include <vector>
 
 #include "import/check_mod.h"
+#include "platform/delete_tree.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 
 namespace kovra {
 namespace {
-
-// Empties a folder, deepest entries first. Names holding "\" cannot be named through the file
-// system and stay (the folder then stays too).
-void EmptyFolder(FileSystem& fs, const std::string& folder) {
-  std::vector<DirEntry> entries = fs.List(folder);
-  for (const DirEntry& entry : entries) {
-    if (entry.name.find('\\') != std::string::npos) continue;
-    std::string path = JoinPath(folder, entry.name);
-    if (!entry.IsFolder()) {
-      fs.DeleteFile(path);
-      continue;
-    }
-    EmptyFolder(fs, path);
-    fs.RemoveDir(path);
-  }
-}
-
-// Deletes the folder and everything in it (a link is deleted as a file).
-bool RemoveTree(FileSystem& fs, const std::string& folder) {
-  switch (fs.Stat(folder).kind) {
-    case EntryKind::kNone:
-      return true;
-    case EntryKind::kFolder:
-      EmptyFolder(fs, folder);
-      fs.RemoveDir(folder);
-      break;
-    default:
-      fs.DeleteFile(folder);
-      break;
-  }
-  fs.TakePendingError();
-  return !fs.Exists(folder);
-}
 
 // Moves back what the record names: a line "game path<TAB>staging path" per move. A file
 // that the import put at a game path since (a package's copy into the game, say) is moved
@@ -94,7 +62,7 @@ bool AbandonStaging(Context& context, const std::string& staging) {
   std::string record = MovesRecord(staging);
   // A game file that could not go back keeps the folder and its record for the next try.
   if (!PutBackMoves(context, record)) return false;
-  bool removed = RemoveTree(context.fs, staging);
+  bool removed = DeleteTree(context.fs, staging);
   context.fs.DeleteFile(record);
   context.fs.TakePendingError();
   return removed;

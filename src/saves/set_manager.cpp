@@ -1,6 +1,6 @@
 #include "saves/set_manager.h"
 
-#include "saves/delete_tree.h"
+#include "platform/delete_tree.h"
 #include "saves/save_sets.h"
 #include "saves/set_name.h"
 #include "saves/set_statistics.h"

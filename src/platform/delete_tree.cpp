@@ -1,4 +1,4 @@
-#include "saves/delete_tree.h"
+#include "platform/delete_tree.h"
 
 #include <string>
 
