@@ -7,6 +7,11 @@
 namespace kovra {
 namespace {
 
+// kovra.ini's markers besides kLaunchCommandMarker: each opens a record or is a flag.
+constexpr const char* kLinkMarker = "[link]";
+constexpr const char* kQuitOnLaunchMarker = "[QuitMMWhenLaunchingSS2]";
+constexpr const char* kInstalledMarker = "[KOVRAInstalled]";
+
 bool ParseDecimal(const std::string& text, int& value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -19,7 +24,7 @@ bool ParseDecimal(const std::string& text, int& value) {
 bool StorableLaunchCommand(const std::string& command) {
   if (command.find_first_of("\r\n") != std::string::npos) return false;
   std::string line = TrimRight(command);
-  return line != "[link]" && line != "[QuitMMWhenLaunchingSS2]" && line != "[KOVRAInstalled]" &&
+  return line != kLinkMarker && line != kQuitOnLaunchMarker && line != kInstalledMarker &&
          line != kLaunchCommandMarker;
 }
 
@@ -32,7 +37,7 @@ bool ReadOptions(Context& ctx, Options& options) {
   }
   for (size_t i = 0; i < lines->size();) {
     std::string line = TrimRight((*lines)[i++]);
-    if (line == "[link]") {
+    if (line == kLinkMarker) {
       if (i + 4 > lines->size()) break;  // a record cut by the end of the file
       int index = 0;
       int left = 0;
@@ -45,9 +50,9 @@ bool ReadOptions(Context& ctx, Options& options) {
         link.visible = true;
       }
       i += 4;
-    } else if (line == "[QuitMMWhenLaunchingSS2]") {
+    } else if (line == kQuitOnLaunchMarker) {
       options.quit_on_launch = true;
-    } else if (line == "[KOVRAInstalled]") {
+    } else if (line == kInstalledMarker) {
       options.installed_marker_seen = true;
     } else if (line == kLaunchCommandMarker && i < lines->size()) {
       options.launch_command = TrimRight((*lines)[i++]);
@@ -68,11 +73,11 @@ void SavingOptions(Context& ctx, const Options& options) {
   for (size_t i = 0; i < options.links.size(); ++i) {
     const LinkLabel& link = options.links[i];
     if (!link.visible) continue;
-    lines.insert(lines.end(), {"[link]", std::to_string(i + 1), std::to_string(link.left),
+    lines.insert(lines.end(), {kLinkMarker, std::to_string(i + 1), std::to_string(link.left),
                                link.caption, link.target});
   }
-  if (options.quit_on_launch) lines.push_back("[QuitMMWhenLaunchingSS2]");
-  lines.push_back("[KOVRAInstalled]");
+  if (options.quit_on_launch) lines.push_back(kQuitOnLaunchMarker);
+  lines.push_back(kInstalledMarker);
   // After every line the Windows program writes, so that its reading is unchanged.
   if (!TrimRight(options.launch_command).empty() && StorableLaunchCommand(options.launch_command)) {
     lines.insert(lines.end(), {kLaunchCommandMarker, options.launch_command});
