@@ -35,11 +35,7 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
   std::string dist = dir / "kovra-1.10";
   std::string game = dir / "Games/SS2";
   std::string install = game + "/KOVRA";
-  stdfs::copy(KOVRA_DIST_SOURCE_DIR, dist, stdfs::copy_options::recursive);
-  stdfs::remove(dist + "/CMakeLists.txt");
-  stdfs::remove_all(dist + "/desktop");  // the package's menu entry, icons and man page
-  stdfs::create_directories(dist + "/SAVES/Default savegameset");
-  WriteDiskFile(dist + "/kovra", "#!/bin/sh\n");
+  testing::MakeDistributionFolder(KOVRA_DIST_SOURCE_DIR, dist);
   WriteDiskFile(dist + "/unrar.so", "rar module");
   ASSERT_TRUE(DiskExists(dist + "/43787"));
   fixture::MakeGameFolder(game);
@@ -62,9 +58,7 @@ TEST(SetupEndToEnd, FromTheDistributionToAnUninstalledGame) {
   testing::NoTools tools;
   XdgDesktop desktop{fs, {dir / "data", dir / "config", dir / "Desktop"}, tools};
   InstallationHooks hooks;
-  hooks.extract = [](const std::string& archive, const std::string& target) {
-    return fixture::UnpackZip(archive, target) ? 0 : 1;
-  };
+  hooks.extract = testing::UnpackZipHook;
   hooks.delete_all = testing::DeleteAllBelowKovra(fs);
   hooks.current_save_set = [&] {
     return ReadLines(fs, install + "/set.dta").value_or(std::vector<std::string>{""}).at(0);

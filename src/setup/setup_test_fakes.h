@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "fixture/game_fixture.h"
 #include "platform/file_system.h"
 #include "platform/tool_runner.h"
 #include "platform/trash.h"
 #include "setup/first_run_install.h"
 #include "setup/installation_hooks.h"
 #include "setup/uninstall.h"
+#include "support/fakes.h"
 
 namespace kovra::testing {
 
@@ -78,6 +80,23 @@ inline std::function<void(const std::string&)> DeleteAllBelowKovra(FileSystem& f
     std::error_code ignored;
     std::filesystem::remove_all(fs.Resolve(folder), ignored);
   };
+}
+
+/// Kovra's distribution folder at `dist` as a player unpacks it, made from the sources' dist
+/// folder `source`: without the build's CMakeLists.txt and the package's desktop files, with
+/// the default save set and a stand-in executable.
+inline void MakeDistributionFolder(const std::string& source, const std::string& dist) {
+  namespace stdfs = std::filesystem;
+  stdfs::copy(source, dist, stdfs::copy_options::recursive);
+  stdfs::remove(dist + "/CMakeLists.txt");
+  stdfs::remove_all(dist + "/desktop");  // the package's menu entry, icons and man page
+  stdfs::create_directories(dist + "/SAVES/Default savegameset");
+  WriteDiskFile(dist + "/kovra", "#!/bin/sh\n");
+}
+
+/// The installation's extraction hook, unpacking with the tests' own zip reader.
+inline int UnpackZipHook(const std::string& archive, const std::string& target) {
+  return fixture::UnpackZip(archive, target) ? 0 : 1;
 }
 
 }  // namespace kovra::testing

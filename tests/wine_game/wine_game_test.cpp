@@ -2,8 +2,6 @@
 // started through Kovra's own launch path with the real wine and reports what it found.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "fixture/game_fixture.h"
 #include "platform/text_file.h"
 #include "program/startup.h"
@@ -15,16 +13,11 @@
 namespace kovra::testing {
 namespace {
 
-namespace stdfs = std::filesystem;
-
 TEST_F(WineGameTest, AfterSetupTheGameRunsInItsFolderAndFindsItsResources) {
   // The distribution folder with its setup marker, started as a player would start it.
   TempDir outside;
   std::string dist = outside / "kovra-1.10";
-  stdfs::copy(KOVRA_DIST_SOURCE_DIR, dist, stdfs::copy_options::recursive);
-  stdfs::remove(dist + "/CMakeLists.txt");
-  stdfs::create_directories(dist + "/SAVES/Default savegameset");
-  WriteDiskFile(dist + "/kovra", "#!/bin/sh\n");
+  MakeDistributionFolder(KOVRA_DIST_SOURCE_DIR, dist);
   fixture::MakeGameFolder(game());
   PutStandInGame();
 
@@ -36,9 +29,7 @@ TEST_F(WineGameTest, AfterSetupTheGameRunsInItsFolderAndFindsItsResources) {
   NoTools tools;
   XdgDesktop desktop{k.fs, {outside / "data", outside / "config", outside / "Desktop"}, tools};
   InstallationHooks hooks;
-  hooks.extract = [](const std::string& archive, const std::string& target) {
-    return fixture::UnpackZip(archive, target) ? 0 : 1;
-  };
+  hooks.extract = UnpackZipHook;
   StartupSteps steps;
   steps.run_setup = [&] { return RunSetup(k.ctx, dialog, desktop); };
   steps.setup_kovra = [&] { SetupKOVRA(k.ctx, k.options, hooks); };
