@@ -537,9 +537,10 @@ bool PosixFileSystem::MoveFile(std::string_view from, std::string_view to, bool 
   struct stat st {};
   if (::lstat(source.c_str(), &st) != 0) return FailChange(source, errno);
   if (replace && S_ISDIR(st.st_mode)) return Fail(EISDIR);
-  if (replace) {
+  if (replace && st.st_nlink > 1) {
     // Two names of one file: rename(2) would leave both. The source name goes; the file stays
-    // under the target's.
+    // under the target's. A file of one name is the target only as that name reached by
+    // another path, which rename(2) leaves alone.
     struct stat there {};
     if (::lstat(target.c_str(), &there) == 0 && there.st_dev == st.st_dev &&
         there.st_ino == st.st_ino && source != target) {
