@@ -70,7 +70,15 @@ int ByteCopier::Copy(int in, const struct stat& in_info, int out, const struct s
       }
       // Some file systems answer 0 before the end instead of refusing: the read and write
       // loop goes on from where the kernel stopped (and ends where a shrunk source ends).
-      if (n == 0) break;
+      // A 0 before any byte is remembered as a refusal, unless the source was emptied
+      // meanwhile.
+      if (n == 0) {
+        struct stat now {};
+        if (left == in_info.st_size && ::fstat(in, &now) == 0 && now.st_size > 0) {
+          no_kernel_copy_.insert(devices);
+        }
+        break;
+      }
       if (n > 0 || errno == EINTR) continue;
       if (!RefusedByDisk(errno) && errno != EINVAL) return errno;
       if (left == in_info.st_size) no_kernel_copy_.insert(devices);
