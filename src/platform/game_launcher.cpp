@@ -1,26 +1,12 @@
 #include "platform/game_launcher.h"
 
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-
+#include "platform/native_path.h"
 #include "platform/path.h"
 #include "platform/tool_runner.h"
 #include "platform/wine_drives.h"
 
 namespace kovra {
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The path's components, "/" separated ("" for the root).
 std::vector<std::string> Components(const std::string& path) {
@@ -39,11 +25,6 @@ std::string JoinComponents(const std::vector<std::string>& parts, size_t count) 
   std::string path;
   for (size_t i = 0; i < count; ++i) path += "/" + parts[i];
   return path.empty() ? "/" : path;
-}
-
-bool Contains(const std::string& folder, const std::string& path) {
-  return path.compare(0, folder.size(), folder) == 0 &&
-         (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 // NAME=value, with NAME a shell variable name.
@@ -152,7 +133,7 @@ std::string WinePrefixHolding(const std::string& folder) {
   for (const std::string& prefix : WinePrefixesFor(path)) {
     for (char letter = 'a'; letter <= 'z'; ++letter) {
       std::string drive = WineDriveFolder(prefix, letter);
-      if (!drive.empty() && drive != "/" && Contains(drive, path)) return prefix;
+      if (!drive.empty() && drive != "/" && IsSameOrBelow(path, drive)) return prefix;
     }
   }
   return "";

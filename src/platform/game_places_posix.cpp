@@ -1,25 +1,12 @@
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/environment.h"
 #include "platform/game_places.h"
+#include "platform/native_path.h"
 #include "platform/wine_drives.h"
 
 namespace kovra {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
-}
 
 // The "path" values of a Steam libraryfolders.vdf ("path"  "/mnt/games/SteamLibrary").
 std::vector<std::string> LibraryPaths(const std::string& vdf) {

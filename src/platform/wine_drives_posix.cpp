@@ -1,25 +1,11 @@
-#include <sys/stat.h>
-
-#include <climits>
 #include <cstdlib>
 
 #include "platform/environment.h"
+#include "platform/native_path.h"
 #include "platform/wine_drives.h"
 
 namespace kovra {
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
-}
-
-// True when `folder` is `path` or one of its parents.
-bool Contains(const std::string& folder, const std::string& path) {
-  if (folder == "/") return !path.empty() && path[0] == '/';
-  return path.compare(0, folder.size(), folder) == 0 &&
-         (path.size() == folder.size() || path[folder.size()] == '/');
-}
 
 std::string ToWindows(char letter, const std::string& rest) {
   std::string out(1, static_cast<char>(letter - 'a' + 'A'));
@@ -40,17 +26,14 @@ std::string WineDriveFolder(const std::string& prefix, char letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
   if (letter < 'a' || letter > 'z') return "";
   std::string device = prefix + "/dosdevices/" + letter + ":";
-  struct stat st {};
-  if (stat(device.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-  return RealPath(device);
+  return IsFolder(device) ? RealPath(device) : "";
 }
 
 std::vector<std::string> WinePrefixesFor(const std::string& unix_path) {
   std::vector<std::string> prefixes;
   std::string folder = RealPath(unix_path);
   while (!folder.empty() && folder != "/") {
-    struct stat st {};
-    if (stat((folder + "/dosdevices").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (IsFolder(folder + "/dosdevices")) {
       prefixes.push_back(folder);
       break;
     }
@@ -70,7 +53,7 @@ std::string WindowsPathUnderWine(const std::string& unix_path,
     std::string best_folder;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
       std::string folder = WineDriveFolder(prefix, letter);
-      if (folder.empty() || !Contains(folder, path)) continue;
+      if (folder.empty() || !IsSameOrBelow(path, folder)) continue;
       if (best == 0 || folder.size() > best_folder.size()) {
         best = letter;
         best_folder = folder;
