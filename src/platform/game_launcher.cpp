@@ -128,13 +128,13 @@ std::string WinePrefixHolding(const std::string& folder) {
     if (parts[count - 1] == "drive_c") return JoinComponents(parts, count - 1);
     if (IsFolder(ancestor + "/dosdevices")) return ancestor;
   }
-  // A drive letter that leads to the game (D: -> /mnt/games): the root drive Z: reaches
+  // A drive letter that leads to the game (D: -> /mnt/games): every folder above the game was
+  // looked at for a prefix, so only the default one is left to ask. The root drive Z: reaches
   // every folder and says nothing.
-  for (const std::string& prefix : WinePrefixesFor(path)) {
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-      std::string drive = WineDriveFolder(prefix, letter);
-      if (!drive.empty() && drive != "/" && IsSameOrBelow(path, drive)) return prefix;
-    }
+  const std::string prefix = DefaultWinePrefix();
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    std::string drive = WineDriveFolder(prefix, letter);
+    if (!drive.empty() && drive != "/" && IsSameOrBelow(path, drive)) return prefix;
   }
   return "";
 }
