@@ -46,12 +46,13 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
   }
 }
 
-// The player's command, each word with %command% and %game% filled in after the split, so a
-// path with blanks or quotes stays one argument and is never read by a shell. Leading
-// NAME=value words set the environment, as in a shell or Steam's launch options.
-LaunchPlan PlanPlayerCommand(const GameToLaunch& game) {
+// The player's command in the words SplitCommandLine made of it (none: a quote left open),
+// each word with %command% and %game% filled in after the split, so a path with blanks or
+// quotes stays one argument and is never read by a shell. Leading NAME=value words set the
+// environment, as in a shell or Steam's launch options.
+LaunchPlan PlanPlayerCommand(const GameToLaunch& game,
+                             const std::optional<std::vector<std::string>>& words) {
   LaunchPlan plan;
-  std::optional<std::vector<std::string>> words = SplitCommandLine(game.launch_command);
   if (!words) {
     plan.error = "The launch command has a quote that is not closed: " + game.launch_command;
     return plan;
@@ -151,7 +152,7 @@ bool InSteamLibrary(const std::string& folder) {
 
 LaunchPlan PlanLaunch(const GameToLaunch& game) {
   std::optional<std::vector<std::string>> words = SplitCommandLine(game.launch_command);
-  if (!words || !words->empty()) return PlanPlayerCommand(game);
+  if (!words || !words->empty()) return PlanPlayerCommand(game, words);
   const std::string& folder = game.game_folder;
   LaunchPlan plan;
   if (InSteamLibrary(folder)) {
