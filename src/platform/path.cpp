@@ -62,6 +62,28 @@ std::string_view NativeLeaf(std::string_view path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMarker = ".kovra-";
+constexpr std::string_view kTemporaryRandom = "XXXXXX";
+
+}  // namespace
+
+std::string TemporaryName(std::string_view target) {
+  std::string temp(NativeParent(target));
+  temp += "/.";
+  temp += NativeLeaf(target);
+  temp += kTemporaryMarker;
+  temp += kTemporaryRandom;
+  return temp;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const size_t tail = kTemporaryMarker.size() + kTemporaryRandom.size();
+  return name.size() >= 2 + tail && name.front() == '.' &&
+         name.substr(name.size() - tail, kTemporaryMarker.size()) == kTemporaryMarker;
+}
+
 std::string BaseName(std::string_view path) {
   size_t pos = path.find_last_of("\\/");
   if (pos == std::string_view::npos) return std::string(path);

@@ -38,6 +38,13 @@ std::string_view NativeParent(std::string_view path);
 /// The last component of a Linux path. A view into the path.
 std::string_view NativeLeaf(std::string_view path);
 
+/// The name a file is written under beside `target` (a Linux path) before it replaces it:
+/// ".NAME.kovra-XXXXXX", the X's for mkstemp to fill in.
+std::string TemporaryName(std::string_view target);
+/// True when a file name has the form of a TemporaryName that mkstemp filled in: a leftover
+/// of a write that did not finish.
+bool IsTemporaryName(std::string_view name);
+
 /// A relative path in the one form Kovra's file lists use: components joined by a single "\",
 /// "." components and empty ones dropped ("obj/./x" and "obj\\x" give "obj\x"). Paths that
 /// are absolute or start with a drive letter are returned unchanged, for the caller to refuse.

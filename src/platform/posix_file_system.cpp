@@ -32,15 +32,6 @@ std::string ChildPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
-// ".NAME.kovra-XXXXXX" beside the target, for mkstemp.
-std::string TemporaryName(std::string_view target) {
-  std::string temp(NativeParent(target));
-  temp += "/.";
-  temp += NativeLeaf(target);
-  temp += ".kovra-XXXXXX";
-  return temp;
-}
-
 bool HasCapitals(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }

@@ -40,19 +40,10 @@ bool WriteLinesAtomic(FileSystem& fs, std::string_view path,
 }
 
 int RemoveAtomicWriteLeftovers(FileSystem& fs, std::string_view folder) {
-  // The pattern of the temporary names that PosixFileSystem::WriteFile makes (mkstemp's six
-  // characters at the end).
-  constexpr std::string_view kMarker = ".kovra-";
-  constexpr size_t kRandom = 6;
   int removed = 0;
   for (const DirEntry& entry : fs.List(folder)) {
-    const std::string& name = entry.name;
-    if (entry.kind != EntryKind::kFile || name.size() < 2 + kMarker.size() + kRandom ||
-        name.front() != '.' ||
-        name.compare(name.size() - kRandom - kMarker.size(), kMarker.size(), kMarker) != 0) {
-      continue;
-    }
-    if (fs.DeleteFile(JoinPath(folder, name))) ++removed;
+    if (entry.kind != EntryKind::kFile || !IsTemporaryName(entry.name)) continue;
+    if (fs.DeleteFile(JoinPath(folder, entry.name))) ++removed;
   }
   fs.TakePendingError();
   return removed;
