@@ -18,6 +18,10 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
+bool HasCapitals(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 std::vector<std::string> SplitPath(std::string_view path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -109,8 +113,7 @@ bool IsInOneForm(std::string_view path) {
 }  // namespace
 
 bool IsFoldedNormalForm(std::string_view path) {
-  return IsInOneForm(path) &&
-         std::none_of(path.begin(), path.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return IsInOneForm(path) && !HasCapitals(path);
 }
 
 std::string NormalizeRelativePath(std::string_view path) {

@@ -16,6 +16,8 @@ inline bool IsSeparator(char c) {
 
 /// The string with A-Z turned into a-z; every other byte unchanged.
 std::string FoldCase(std::string_view text);
+/// True when the text holds a letter A-Z, which FoldCase would change.
+bool HasCapitals(std::string_view text);
 
 /// The components of a path, empty components dropped ("a\\b//c" gives a, b, c).
 std::vector<std::string> SplitPath(std::string_view path);

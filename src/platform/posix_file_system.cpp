@@ -32,10 +32,6 @@ std::string ChildPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
-bool HasCapitals(std::string_view name) {
-  return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
