@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include "platform/path.h"
+
 namespace kovra {
 
 ChildEnd RunInChild(const std::function<void()>& work) {
@@ -35,11 +37,14 @@ void FaultyFileSystem::Reset() {
 
 bool FaultyFileSystem::ReadOnly(std::string_view path) {
   if (read_only_.empty()) return false;
-  std::string resolved = inner_.Resolve(path);
-  size_t slash = resolved.find_last_of('/');
-  std::string folder = slash == 0 ? "/" : resolved.substr(0, slash);
-  if (read_only_.count(folder) == 0) return false;
+  const std::string resolved = inner_.Resolve(path);
+  if (!RefusesWrites(NativeParent(resolved))) return false;
   ++failures_;
+  return true;
+}
+
+bool FaultyFileSystem::RefusesWrites(std::string_view resolved_folder) {
+  if (!read_only_.contains(resolved_folder)) return false;
   SetPendingError(EROFS);
   return true;
 }
@@ -162,10 +167,7 @@ std::optional<DiskSpace> FaultyFileSystem::SpaceOn(std::string_view path) {
 }
 
 bool FaultyFileSystem::CanWriteIn(std::string_view folder) {
-  if (!read_only_.empty() && read_only_.count(inner_.Resolve(folder)) > 0) {
-    SetPendingError(EROFS);
-    return false;
-  }
+  if (!read_only_.empty() && RefusesWrites(inner_.Resolve(folder))) return false;
   return Pass(inner_.CanWriteIn(folder));
 }
 

@@ -78,8 +78,10 @@ class FaultyFileSystem : public FileSystem {
 
   /// Counts the call and tells whether it is to fail (setting the pending error if so).
   bool ShouldFail(FsOp op);
-  /// True (with EROFS pending) when the entry lies in a read-only folder.
+  /// True (with EROFS pending, counted as a failure) when the entry lies in a read-only folder.
   bool ReadOnly(std::string_view path);
+  /// True (with EROFS pending) when the folder, as Resolve spells it, was made read-only.
+  bool RefusesWrites(std::string_view resolved_folder);
   /// Carries the inner object's pending error over to this one.
   template <typename T>
   T Pass(T result) {
@@ -98,7 +100,7 @@ class FaultyFileSystem : public FileSystem {
   std::optional<uint64_t> free_bytes_;
   std::optional<uint64_t> used_bytes_;
   std::optional<uint64_t> room_;
-  std::set<std::string> read_only_;
+  std::set<std::string, std::less<>> read_only_;
 };
 
 }  // namespace kovra
