@@ -104,17 +104,11 @@ uint64_t PosixFileSystem::Listing::NextGeneration() {
 }
 
 void PosixFileSystem::Listing::Add(std::string_view name) {
-  if (!names.emplace(name).second) return;
+  if (names.count(name)) return;
   // A name in other letter case than names already there may change what a folder path
   // resolves to; a name of its own changes nothing that was resolved.
-  if (!HasCapitals(name)) {
-    if (capitals.count(name)) generation = NextGeneration();
-    return;
-  }
-  std::string key = FoldCase(name);
-  std::vector<std::string>& same = capitals[key];
-  if (!same.empty() || names.count(key)) generation = NextGeneration();
-  same.emplace(std::lower_bound(same.begin(), same.end(), name), name);
+  if (Find(name)) generation = NextGeneration();
+  AddListed(std::string(name));
 }
 
 void PosixFileSystem::Listing::AddListed(std::string name) {
