@@ -4,6 +4,7 @@
 
 #include "import/command_line_import.h"
 #include "import/import_staging.h"
+#include "platform/native_path.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -77,13 +78,6 @@ class TreeCopy {
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
   return path;
-}
-
-// True when `inner` is `outer` or lies below it (both as the disk spells them).
-bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
-  return inner == outer ||
-         (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-          inner[outer.size()] == '/');
 }
 
 ImportResult Refused(std::string message) {
