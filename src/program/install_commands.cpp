@@ -27,13 +27,9 @@ class TerminalSetupDialog : public SetupDialog {
   ProgressWindow& progress_;
 };
 
-std::string Absolute(const std::string& path, const std::string& start_folder) {
-  return IsAbsolutePath(path) ? path : start_folder + "/" + path;
-}
-
 }  // namespace
 
-int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string& start_folder) {
+int SetupCommand(CommandSession& session, XdgDesktop& desktop) {
   Application& app = session.app;
   if (!app.fs.FileExists(kSetupMarker)) {
     app.fs.TakePendingError();
@@ -42,7 +38,7 @@ int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string
                 << kSetupMarker << "); " << app.fs.CurrentDir() << " is not one.\n";
     return kExitFailed;
   }
-  std::string game = Absolute(session.command.argument, start_folder);
+  std::string game = session.command.argument;
   // The dialog's own checks come first, so that a mistyped folder leaves the distribution
   // as it was, setup marker included.
   if (!AcceptGameFolder(app.ctx, game)) return kExitFailed;
@@ -53,9 +49,9 @@ int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string
   return session.Status(started);
 }
 
-int ImportCommand(CommandSession& session, const std::string& start_folder) {
+int ImportCommand(CommandSession& session) {
   Application& app = session.app;
-  const std::string path = Absolute(session.command.argument, start_folder);
+  const std::string& path = session.command.argument;
   if (!session.Start(/*load_rar_module=*/true)) return kExitFailed;
   ImportResult result = ImportMod(app.ctx, session.extractor, path, &session.extract_progress);
   session.Finish();

@@ -10,12 +10,11 @@ namespace kovra {
 
 /// From the distribution folder (the setup marker beside the executable): installs Kovra
 /// into GAME_FOLDER/KOVRA as the setup dialog's Setup does, with no question, then runs the
-/// new installation's start-up, which prepares the game. `start_folder` resolves a relative
-/// GAME_FOLDER.
-int SetupCommand(CommandSession& session, XdgDesktop& desktop, const std::string& start_folder);
+/// new installation's start-up, which prepares the game. GAME_FOLDER is absolute.
+int SetupCommand(CommandSession& session, XdgDesktop& desktop);
 
-/// Imports the archive or unpacked mod folder PATH (relative to `start_folder`) as the window
-/// does. Prints the new mod's folder name.
-int ImportCommand(CommandSession& session, const std::string& start_folder);
+/// Imports the archive or unpacked mod folder PATH (absolute) as the window does. Prints the
+/// new mod's folder name.
+int ImportCommand(CommandSession& session);
 
 }  // namespace kovra

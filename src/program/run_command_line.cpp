@@ -26,12 +26,12 @@ namespace {
 using Command = CommandLine::Command;
 
 // Every command but --setup works on an installation, never on a distribution folder.
-int Dispatch(CommandSession& session, const std::string& start_folder) {
+int Dispatch(CommandSession& session) {
   const Command command = session.command.command;
   if (command == Command::kSetup) {
     SystemToolRunner tools;
     XdgDesktop desktop(session.app.fs, DefaultXdgFolders(), tools);
-    return SetupCommand(session, desktop, start_folder);
+    return SetupCommand(session, desktop);
   }
   if (session.app.fs.FileExists(kSetupMarker)) {
     session.err << "Kovra is not installed here: " << session.app.fs.CurrentDir()
@@ -39,7 +39,7 @@ int Dispatch(CommandSession& session, const std::string& start_folder) {
     return kExitFailed;
   }
   session.app.fs.TakePendingError();
-  if (command == Command::kImport) return ImportCommand(session, start_folder);
+  if (command == Command::kImport) return ImportCommand(session);
   if (!session.Start(/*load_rar_module=*/false)) return kExitFailed;
   int status = kExitFailed;
   switch (command) {
@@ -78,9 +78,15 @@ int Dispatch(CommandSession& session, const std::string& start_folder) {
 
 }  // namespace
 
-int RunCommand(const CommandLine& command, const std::string& program_folder,
+int RunCommand(const CommandLine& given, const std::string& program_folder,
                const std::string& start_folder, std::ostream& out, std::ostream& err,
                bool show_progress) {
+  // A relative GAME_FOLDER or PATH was meant from where Kovra was started.
+  CommandLine command = given;
+  if ((command.command == Command::kSetup || command.command == Command::kImport) &&
+      !IsAbsolutePath(command.argument)) {
+    command.argument = start_folder + "/" + command.argument;
+  }
   // Commands that only read run beside a running Kovra, but then keep away from its log and
   // leave an unprepared game alone.
   SingleInstance instance;
@@ -88,11 +94,8 @@ int RunCommand(const CommandLine& command, const std::string& program_folder,
   if (!holds_lock && command.ChangesFiles()) {
     // An import goes to the running window, which installs it and shows the outcome there.
     if (command.command == Command::kImport) {
-      const std::string path = IsAbsolutePath(command.argument)
-                                   ? command.argument
-                                   : start_folder + "/" + command.argument;
-      if (SendToRunningKovra({path}, HandoverSocketPath())) {
-        err << "Handed " << path << " to the running Kovra, which installs it.\n";
+      if (SendToRunningKovra({command.argument}, HandoverSocketPath())) {
+        err << "Handed " << command.argument << " to the running Kovra, which installs it.\n";
         return kExitDone;
       }
     }
@@ -100,7 +103,7 @@ int RunCommand(const CommandLine& command, const std::string& program_folder,
     return kExitBusy;
   }
   CommandSession session(command, {program_folder, out, err, show_progress, holds_lock});
-  return Dispatch(session, start_folder);
+  return Dispatch(session);
 }
 
 int RunCommandLine(int& argc, char** argv) {
