@@ -37,6 +37,8 @@ class GameCheck {
       : ctx_(ctx), catalogue_(catalogue), inventory_(inventory) {}
 
   std::vector<GameProblem> Run(const std::vector<std::string>& unlisted_folders) {
+    // The check only reads: each folder is looked at once for all its thousands of look-ups.
+    FileCommand command(ctx_.fs);
     CheckActiveRecord();
     IndexPlacedFiles();
     CheckModFiles();
