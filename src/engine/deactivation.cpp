@@ -110,6 +110,7 @@ void Engine::RemoveEmptiedFolders(std::string folder) {
 
 bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
                             std::vector<std::string>& unrestored) {
+  // IsPlacedFile's two tests, apart so that the log says which one failed.
   if (!IsSafeRelativePath(file)) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return false;

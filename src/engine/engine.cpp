@@ -141,6 +141,7 @@ void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
 std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
                                                         const std::string& source_root,
                                                         const std::string& file) {
+  // IsPlacedFile's two tests, apart so that the log says which one failed.
   if (!IsSafeRelativePath(file)) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
     return std::nullopt;

@@ -54,11 +54,6 @@ class GameCheck {
     problems_.push_back({kind, ShownPath(path), std::move(detail)});
   }
 
-  // A skipped file (outside the game folder, or in Kovra's own) is never placed by activation.
-  bool IsPlaceable(const std::string& file) const {
-    return IsSafeRelativePath(file) && !ReachesProgramFolder(file, ctx_.folders.program);
-  }
-
   void CheckActiveRecord() {
     std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, kActiveModsFile);
     ctx_.fs.TakePendingError();
@@ -80,7 +75,7 @@ class GameCheck {
       if (!record.active || record.userCfgCount > 0) continue;
       for (std::string_view path : record.files) {
         const std::string file(path);
-        if (IsPlaceable(file)) visit(record, file);
+        if (IsPlacedFile(file, ctx_.folders.program)) visit(record, file);
       }
     }
   }

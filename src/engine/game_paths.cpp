@@ -42,6 +42,10 @@ bool ReachesProgramFolder(std::string_view file, std::string_view program_folder
   return PathIsInFolder(file, BaseName(program_folder));
 }
 
+bool IsPlacedFile(std::string_view file, std::string_view program_folder) {
+  return IsSafeRelativePath(file) && !ReachesProgramFolder(file, program_folder);
+}
+
 bool IsSaveSlotName(std::string_view name) {
   std::string folded = FoldCase(name);
   if (folded == "current") return true;

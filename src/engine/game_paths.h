@@ -38,6 +38,9 @@ std::string OnDiskSpelling(FileSystem& fs, const std::string& path, std::string_
 /// True when a mod's file would land in the program folder (its first folder is the program
 /// folder's name, in any letter case): a mod must never replace Kovra's own files.
 bool ReachesProgramFolder(std::string_view file, std::string_view program_folder);
+/// True when activation places a mod's file: it stays in the game folder and out of Kovra's
+/// own. Activation skips every other file, so nothing else ever needs taking out or checking.
+bool IsPlacedFile(std::string_view file, std::string_view program_folder);
 /// True for the name of one of the game's savegame slot folders ("current", "save_0" to
 /// "save_14"), in any letter case.
 bool IsSaveSlotName(std::string_view name);

@@ -20,10 +20,6 @@ std::string Amount(uint64_t bytes, bool up) {
   return std::to_string(count) + (unit == kMiB ? " MB" : " KB");
 }
 
-bool IsPlaced(std::string_view file, std::string_view program_folder) {
-  return IsSafeRelativePath(file) && !ReachesProgramFolder(file, program_folder);
-}
-
 }  // namespace
 
 std::optional<std::string> WhyNoRoom(FileSystem& fs, const ModRecord& record,
@@ -53,7 +49,7 @@ uint64_t BytesNeeded(FileSystem& fs, const ModRecord& record, std::string_view p
   uint64_t needed = kMargin;
   for (std::string_view path : record.files) {
     const std::string file(path);
-    if (!IsPlaced(file, program_folder)) continue;
+    if (!IsPlacedFile(file, program_folder)) continue;
     const std::string folder = ParentPath(file);
     auto [sizes, fresh] = sizes_by_folder.try_emplace(FoldCase(folder));
     if (fresh) {
@@ -75,7 +71,7 @@ std::vector<std::string> FoldersWritten(FileSystem& fs, const ModRecord& record,
   std::vector<std::string> folders;
   for (std::string_view path : record.files) {
     const std::string file(path);
-    if (!IsPlaced(file, program_folder)) continue;
+    if (!IsPlacedFile(file, program_folder)) continue;
     std::string folder = ParentPath(file);
     while (!folder.empty()) {
       auto [known, fresh] = exists.try_emplace(FoldCase(folder), false);
