@@ -1,10 +1,15 @@
 #include "engine/game_paths.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/path.h"
 
 namespace kovra {
+
+const std::vector<std::string> kSaveSlots = {
+    "current", "save_0", "save_1", "save_2",  "save_3",  "save_4",  "save_5",  "save_6",
+    "save_7",  "save_8", "save_9", "save_10", "save_11", "save_12", "save_13", "save_14"};
 
 std::string GameTarget(std::string_view file) {
   std::string out = "..\\";
@@ -47,15 +52,7 @@ bool IsPlacedFile(std::string_view file, std::string_view program_folder) {
 }
 
 bool IsSaveSlotName(std::string_view name) {
-  std::string folded = FoldCase(name);
-  if (folded == "current") return true;
-  if (!folded.starts_with("save_")) return false;
-  std::string_view number = std::string_view(folded).substr(5);
-  if (number.empty() || number.size() > 2 || (number.size() == 2 && number[0] == '0')) return false;
-  for (char c : number) {
-    if (c < '0' || c > '9') return false;
-  }
-  return std::stoi(std::string(number)) <= 14;
+  return std::find(kSaveSlots.begin(), kSaveSlots.end(), FoldCase(name)) != kSaveSlots.end();
 }
 
 std::string BoxLines(const std::vector<std::string>& lines) {

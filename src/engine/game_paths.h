@@ -24,6 +24,9 @@ inline constexpr std::string_view kGameRoot = "..";
 inline constexpr std::string_view kUserCfg = "..\\user.cfg";
 /// The record of active mods in the program folder.
 inline constexpr std::string_view kActiveModsFile = "activemod.dta";
+/// The game's savegame slot folders, directly in the game folder, in the order in which they are
+/// always handled. Deactivation never removes them; the savegame sets move them.
+extern const std::vector<std::string> kSaveSlots;
 
 /// "..\" + file: where a mod's file (relative to its MOD folder) goes in the game.
 std::string GameTarget(std::string_view file);
@@ -41,8 +44,7 @@ bool ReachesProgramFolder(std::string_view file, std::string_view program_folder
 /// True when activation places a mod's file: it stays in the game folder and out of Kovra's
 /// own. Activation skips every other file, so nothing else ever needs taking out or checking.
 bool IsPlacedFile(std::string_view file, std::string_view program_folder);
-/// True for the name of one of the game's savegame slot folders ("current", "save_0" to
-/// "save_14"), in any letter case.
+/// True for the name of one of kSaveSlots, in any letter case.
 bool IsSaveSlotName(std::string_view name);
 /// The lines, each after a "\r" (a box's line break).
 std::string BoxLines(const std::vector<std::string>& lines);

@@ -7,10 +7,6 @@
 
 namespace kovra {
 
-const std::vector<std::string> kSaveSlots = {
-    "current", "save_0", "save_1", "save_2",  "save_3",  "save_4",  "save_5",  "save_6",
-    "save_7",  "save_8", "save_9", "save_10", "save_11", "save_12", "save_13", "save_14"};
-
 std::string SetFolder(std::string_view name) {
   return JoinPath(kSavesFolder, name);
 }

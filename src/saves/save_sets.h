@@ -8,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/game_paths.h"  // kSaveSlots
 #include "kernel/context.h"
 #include "platform/file_system.h"
 #include "saves/switch_record.h"
 
 namespace kovra {
 
-/// The game's savegame slot folders, in the order in which they are always handled.
-extern const std::vector<std::string> kSaveSlots;
 /// The set store, in the program folder.
 inline constexpr char kSavesFolder[] = "SAVES";
 /// The file naming the set in use, in the program folder.
