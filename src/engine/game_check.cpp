@@ -19,12 +19,6 @@ std::string ShownPath(std::string_view relative) {
   return NativePath(relative);
 }
 
-bool EndsWithBackupSuffix(const std::string& name) {
-  return name.size() > kBackupSuffix.size() &&
-         FoldCase(std::string_view(name).substr(name.size() - kBackupSuffix.size())) ==
-             kBackupSuffix;
-}
-
 std::string NameList(const std::vector<const ModRecord*>& mods) {
   std::string names;
   for (const ModRecord* mod : mods) names += (names.empty() ? "" : ", ") + mod->name;
@@ -177,7 +171,7 @@ class GameCheck {
       if (prefix.empty() && FoldCase(entry.name) == own) continue;
       if (entry.IsFolder()) {
         FindBackups(prefix + entry.name + "\\", found);
-      } else if (EndsWithBackupSuffix(entry.name)) {
+      } else if (IsBackupName(entry.name)) {
         found.push_back(prefix + entry.name);
       }
     }

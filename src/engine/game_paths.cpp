@@ -24,11 +24,13 @@ std::string PayloadFolder(std::string_view mod_name) {
   return out;
 }
 
+bool IsBackupName(std::string_view name) {
+  return name.size() > kBackupSuffix.size() &&
+         FoldCase(name.substr(name.size() - kBackupSuffix.size())) == kBackupSuffix;
+}
+
 std::string BackedUpPath(std::string_view backup) {
-  if (backup.size() > kBackupSuffix.size() &&
-      FoldCase(backup.substr(backup.size() - kBackupSuffix.size())) == kBackupSuffix) {
-    backup.remove_suffix(kBackupSuffix.size());
-  }
+  if (IsBackupName(backup)) backup.remove_suffix(kBackupSuffix.size());
   return std::string(backup);
 }
 

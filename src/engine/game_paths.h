@@ -32,8 +32,10 @@ extern const std::vector<std::string> kSaveSlots;
 std::string GameTarget(std::string_view file);
 /// The payload folder of a mod, ending in "\": "MODS\" + name + "\MOD\".
 std::string PayloadFolder(std::string_view mod_name);
-/// The file a backup keeps, spelled as on disk: the backup path without its suffix (matched
-/// without regard to case). Unchanged when the path does not end in the suffix.
+/// True when a name or path ends in the backup suffix, in any letter case, after something.
+bool IsBackupName(std::string_view name);
+/// The file a backup keeps, spelled as on disk: the backup path without its suffix. Unchanged
+/// when it is no IsBackupName.
 std::string BackedUpPath(std::string_view backup);
 /// `path` (which names `file` of a mod, relative to the program folder) when the file on disk
 /// is spelled exactly so, else the absolute path of the file as spelled on disk.

@@ -22,5 +22,23 @@ TEST(GamePaths, SaveSlotNames) {
   EXPECT_EQ(kSaveSlots.size(), 16u);
 }
 
+// A backup's name is the kept file's name and the suffix in any letter case; the suffix alone
+// keeps nothing.
+TEST(GamePaths, BackupNames) {
+  const struct {
+    const char* name;
+    const char* kept;  // null: no backup's name
+  } cases[] = {
+      {"a.bin.kovrabak", "a.bin"}, {"obj\\A.BIN.KovraBak", "obj\\A.BIN"},
+      {"x.KOVRABAK", "x"},         {".kovrabak", nullptr},
+      {"a.bin", nullptr},          {"a.kovrabak.bin", nullptr},
+      {"a.kovrabakx", nullptr},    {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsBackupName(c.name), c.kept != nullptr) << c.name;
+    EXPECT_EQ(BackedUpPath(c.name), c.kept ? c.kept : c.name) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kovra
