@@ -157,18 +157,19 @@ std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
   // there (or a folder or the source is missing). Any other failure (a full disk, an
   // unreadable source) left the target as it was. The game's own files are surely there and
   // take the careful way at once.
-  if (!inventory_.FileIsOriginal(file)) {
+  const bool original = inventory_.FileIsOriginal(file);
+  if (!original) {
     if (ctx_.fs.CopyFile(source, target, /*replace=*/false)) return std::nullopt;
     int error = ctx_.fs.TakePendingError();
     if (error != EEXIST && error != ENOENT) return CopyFailure{file, target, error};
   }
-  return PlaceFile(record, source, target, file);
+  return PlaceFile(record, source, target, file, original);
 }
 
 std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
                                                      const std::string& source,
                                                      const std::string& target,
-                                                     const std::string& file) {
+                                                     const std::string& file, bool original) {
   FileSystem& fs = ctx_.fs;
   bool replace = false;
   std::string on_disk_backup;  // set when the file at the target was just made the backup
@@ -182,8 +183,7 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
     // Named after the file as it is spelled on disk, so that deactivation puts it back under
     // its own name. The rename never replaces: it fails when the backup is already there.
     const std::string candidate = OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
-    if (!inventory_.FileIsOriginal(file) && PlacedByOther(record, file) &&
-        !fs.FileExists(candidate)) {
+    if (!original && PlacedByOther(record, file) && !fs.FileExists(candidate)) {
       // Another active mod's copy: it comes back from that mod's folder, never from a backup.
       replace = true;
     } else if (fs.MoveFile(target, candidate)) {

@@ -84,9 +84,11 @@ class Engine {
                                           const std::string& file);
   /// Copies one file into the game, first keeping what is at the target as its backup (unless
   /// a backup is there already, or it is another active mod's copy). Nothing is copied over a
-  /// file that could not be kept. A failed copy leaves the target as it was found.
+  /// file that could not be kept. A failed copy leaves the target as it was found. `original`:
+  /// the file is one of the game's own (as the inventory says).
   std::optional<CopyFailure> PlaceFile(const ModRecord& record, const std::string& source,
-                                       const std::string& target, const std::string& file);
+                                       const std::string& target, const std::string& file,
+                                       bool original);
   /// Takes the files of a mod whose copy failed out again and records it inactive.
   void RollBack(ModRecord& record, const std::vector<std::string>& placed,
                 const CopyFailure& failure);
