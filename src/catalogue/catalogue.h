@@ -66,12 +66,12 @@ class Catalogue {
   int IndexOf(const ModRecord* record) const;
   /// Removes an item; its record is gone with it.
   void RemoveItem(int index);
+  /// For each file that an active mod places: the indexes of the active mods placing it.
+  /// The index points into the records' file lists, which must outlive it.
+  PlacedFiles IndexActiveFiles() const;
 
  private:
   void ReadModIni(ModItem& item, const std::string& folder);
-  /// For each file that an active mod places: the indexes of the active mods placing it.
-  /// The index points into the records' file lists, which outlive it.
-  PlacedFiles IndexActiveFiles() const;
   std::string GetConflictsList(int own_index, int last_index, const ModRecord& record,
                                const PlacedFiles& placed_by);
 

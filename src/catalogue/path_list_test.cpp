@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/file_list.h"
 #include "catalogue/mod_record.h"
 
@@ -9,6 +11,11 @@ namespace kovra {
 namespace {
 
 using Paths = std::vector<std::string>;
+
+// True when the record's own list holds the path (exact bytes).
+bool Lists(const ModRecord& record, std::string_view path) {
+  return std::find(record.files.begin(), record.files.end(), path) != record.files.end();
+}
 
 // Every path keeps the hash it was read with, in whichever order the list runs: a look-up in
 // the conflict index goes by that hash.
@@ -43,13 +50,13 @@ TEST(PathList, HashTellsApartPathsOfEveryLength) {
 TEST(PathList, CopiedRecordOwnsItsPaths) {
   auto original = std::make_unique<ModRecord>();
   original->SetFiles(Paths{"obj\\a.bin", "obj\\b.bin"});
-  EXPECT_TRUE(original->HasFile("obj\\a.bin"));
+  EXPECT_TRUE(Lists(*original, "obj\\a.bin"));
   ModRecord copy = *original;
   original.reset();
   EXPECT_EQ(copy.files, (Paths{"obj\\b.bin", "obj\\a.bin"}));
   EXPECT_EQ(copy.fileCount, 2u);
-  EXPECT_TRUE(copy.HasFile("obj\\a.bin"));
-  EXPECT_FALSE(copy.HasFile("obj\\c.bin"));
+  EXPECT_TRUE(Lists(copy, "obj\\a.bin"));
+  EXPECT_FALSE(Lists(copy, "obj\\c.bin"));
 }
 
 }  // namespace

@@ -198,10 +198,20 @@ Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
   }
   std::stable_sort(others.begin(), others.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The leaving mod's files, indexed once (by their place in its list); each other mod's files
+  // are looked up in it with the hashes they keep.
+  const PathList& files = leaving.files;
+  PlacedFiles leaving_files;
+  leaving_files.Reserve(files.size());
+  for (size_t f = 0; f < files.size(); ++f) {
+    leaving_files.Add(files[f], files.HashAt(f), static_cast<int>(f));
+  }
   Placers placers;
   for (const auto& [position, other] : others) {
-    for (std::string_view file : leaving.files) {
-      if (other->HasFile(file)) placers[file] = other;
+    const PathList& theirs = other->files;
+    for (size_t f = 0; f < theirs.size(); ++f) {
+      leaving_files.ForEachPlacer(theirs[f], theirs.HashAt(f),
+                                  [&](int at) { placers[files[at]] = other; });
     }
   }
   return placers;

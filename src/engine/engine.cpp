@@ -104,13 +104,14 @@ void Engine::CopyFilesIn(ModRecord& record) {
   std::vector<std::string> placed;
   placed.reserve(record.files.size());
   std::optional<CopyFailure> failure;
+  std::optional<PlacedFiles> active_files;  // made when a file is first found in the way
   {
     FileCommand command(ctx_.fs);
     for (std::string_view path : record.files) {
       const std::string file(path);
       // A failed file left the game as it was (a failed copy leaves nothing behind, a backup
       // just made went back): only what was placed is taken out again.
-      failure = ActivateFile(record, source_root, file);
+      failure = ActivateFile(record, source_root, file, active_files);
       if (failure) break;
       placed.push_back(file);
       progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
@@ -140,7 +141,8 @@ void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
 
 std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
                                                         const std::string& source_root,
-                                                        const std::string& file) {
+                                                        const std::string& file,
+                                                        std::optional<PlacedFiles>& active_files) {
   // IsPlacedFile's two tests, apart so that the log says which one failed.
   if (!IsSafeRelativePath(file)) {
     ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
@@ -163,13 +165,14 @@ std::optional<Engine::CopyFailure> Engine::ActivateFile(const ModRecord& record,
     int error = ctx_.fs.TakePendingError();
     if (error != EEXIST && error != ENOENT) return CopyFailure{file, target, error};
   }
-  return PlaceFile(record, source, target, file, original);
+  return PlaceFile(record, source, target, file, original, active_files);
 }
 
 std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
                                                      const std::string& source,
                                                      const std::string& target,
-                                                     const std::string& file, bool original) {
+                                                     const std::string& file, bool original,
+                                                     std::optional<PlacedFiles>& active_files) {
   FileSystem& fs = ctx_.fs;
   bool replace = false;
   std::string on_disk_backup;  // set when the file at the target was just made the backup
@@ -183,7 +186,7 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
     // Named after the file as it is spelled on disk, so that deactivation puts it back under
     // its own name. The rename never replaces: it fails when the backup is already there.
     const std::string candidate = OnDiskSpelling(fs, target, file) + std::string(kBackupSuffix);
-    if (!original && PlacedByOther(record, file) && !fs.FileExists(candidate)) {
+    if (!original && PlacedByOther(record, file, active_files) && !fs.FileExists(candidate)) {
       // Another active mod's copy: it comes back from that mod's folder, never from a backup.
       replace = true;
     } else if (fs.MoveFile(target, candidate)) {
@@ -210,13 +213,14 @@ std::optional<Engine::CopyFailure> Engine::PlaceFile(const ModRecord& record,
   return failure;
 }
 
-bool Engine::PlacedByOther(const ModRecord& record, const std::string& file) const {
-  for (const ModItem& item : catalogue_.items()) {
-    if (item.record.get() != &record && item.record->active && item.record->HasFile(file)) {
-      return true;
-    }
-  }
-  return false;
+bool Engine::PlacedByOther(const ModRecord& record, const std::string& file,
+                           std::optional<PlacedFiles>& active_files) const {
+  // One index for the whole activation, and none for the many that replace nothing.
+  if (!active_files) active_files = catalogue_.IndexActiveFiles();
+  const int own = catalogue_.IndexOf(&record);
+  bool other = false;
+  active_files->ForEachPlacer(file, PathHash(file), [&](int mod) { other = other || mod != own; });
+  return other;
 }
 
 }  // namespace kovra

@@ -80,15 +80,17 @@ class Engine {
   void RecordInactive(const ModRecord& leaving);
   /// Copies the mod's files in; on a failed copy undoes everything and tells the user.
   void CopyFilesIn(ModRecord& record);
+  /// `active_files`: the files of the active mods, once PlacedByOther has made it.
   std::optional<CopyFailure> ActivateFile(const ModRecord& record, const std::string& source_root,
-                                          const std::string& file);
+                                          const std::string& file,
+                                          std::optional<PlacedFiles>& active_files);
   /// Copies one file into the game, first keeping what is at the target as its backup (unless
   /// a backup is there already, or it is another active mod's copy). Nothing is copied over a
   /// file that could not be kept. A failed copy leaves the target as it was found. `original`:
   /// the file is one of the game's own (as the inventory says).
   std::optional<CopyFailure> PlaceFile(const ModRecord& record, const std::string& source,
                                        const std::string& target, const std::string& file,
-                                       bool original);
+                                       bool original, std::optional<PlacedFiles>& active_files);
   /// Takes the files of a mod whose copy failed out again and records it inactive.
   void RollBack(ModRecord& record, const std::vector<std::string>& placed,
                 const CopyFailure& failure);
@@ -103,8 +105,10 @@ class Engine {
   /// Removes the folder if empty, then each parent it leaves empty, below the game folder.
   void RemoveEmptiedFolders(std::string folder);
   Placers LatestOtherPlacers(const ModRecord& leaving);
-  /// True when another active mod places the file.
-  bool PlacedByOther(const ModRecord& record, const std::string& file) const;
+  /// True when another active mod places the file (the very path). Makes `active_files` (the
+  /// files of the active mods) when it is not made yet.
+  bool PlacedByOther(const ModRecord& record, const std::string& file,
+                     std::optional<PlacedFiles>& active_files) const;
   /// The names of activemod.dta, folded, in its order (none when it is missing); nothing
   /// when it is there but cannot be read.
   std::optional<std::vector<std::string>> ActivationOrder();
