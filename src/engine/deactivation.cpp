@@ -30,21 +30,23 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
   ctx_.log.LogScreen("DeActivating mod: " + record.name);
   std::vector<std::string> unrestored;
   std::unique_ptr<PreparedFile> new_record;
-  if (record.userCfgCount > 0) {
-    TakeFromUserCfg(record);
-  } else {
+  const bool config = record.userCfgCount > 0;
+  if (config) TakeFromUserCfg(record);
+  // Read once: the new record and the choice of the copies that stay both go by it.
+  const ActiveOrder order = ActivationOrder();
+  if (!config) {
     // activemod.dta without the mod is written and flushed before the files go, and takes the
     // old one's place after: flushed at the end, it would wait for the disk to take in every
     // removal first (tens of milliseconds on XFS). Should the rename not reach the disk before
     // a power cut, the mod is still listed as active, and taking it out again is harmless.
-    new_record = ctx_.fs.PrepareFile(kActiveModsFile, JoinLines(InactiveRecord(record)));
+    new_record = ctx_.fs.PrepareFile(kActiveModsFile, JoinLines(InactiveRecord(record, order)));
     ctx_.fs.TakePendingError();
-    unrestored = TakeFilesOut(record, record.files.Strings());
+    unrestored = TakeFilesOut(record, record.files.Strings(), order);
   }
   record.active = false;
   if (!new_record || !new_record->Commit()) {
     ctx_.fs.TakePendingError();
-    RecordInactive(record);
+    RecordInactive(record, order);
   }
   if (!unrestored.empty()) {
     if (unrestored.size() > kMaxNamedFiles) {
@@ -64,11 +66,12 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
 }
 
 std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record,
-                                              const std::vector<std::string>& files) {
+                                              const std::vector<std::string>& files,
+                                              const ActiveOrder& order) {
   progress_.Begin("DeActivating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
   FileCommand command(ctx_.fs);
-  const Placers placers = LatestOtherPlacers(record);
+  const Placers placers = LatestOtherPlacers(record, order);
   std::vector<std::string> unrestored;
   // Each folder that lost a file is removed if that left it empty. Trying once per folder
   // after the walk, in the order of the last file each one lost, removes exactly what trying
@@ -169,7 +172,7 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
   return true;
 }
 
-std::optional<std::vector<std::string>> Engine::ActivationOrder() {
+Engine::ActiveOrder Engine::ActivationOrder() {
   std::optional<std::vector<std::string>> lines = ReadLines(ctx_.fs, kActiveModsFile);
   ctx_.fs.TakePendingError();
   if (!lines && ctx_.fs.Exists(kActiveModsFile)) return std::nullopt;
@@ -180,11 +183,10 @@ std::optional<std::vector<std::string>> Engine::ActivationOrder() {
   return names;
 }
 
-Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
+Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving, const ActiveOrder& order) {
   // The other active mods, earliest activated first: a later one's entry replaces an
   // earlier one's. activemod.dta says which mods are active; only when it cannot be read do
   // the records' flags stand in.
-  std::optional<std::vector<std::string>> order = ActivationOrder();
   std::vector<std::pair<ptrdiff_t, const ModRecord*>> others;
   for (const ModItem& item : catalogue_.items()) {
     const ModRecord* other = item.record.get();
@@ -217,19 +219,25 @@ Engine::Placers Engine::LatestOtherPlacers(const ModRecord& leaving) {
   return placers;
 }
 
-std::vector<std::string> Engine::InactiveRecord(const ModRecord& leaving) {
+std::vector<std::string> Engine::InactiveRecord(const ModRecord& leaving,
+                                                const ActiveOrder& order) {
   // activemod.dta keeps its order, which tells which of two mods placing the same file came
   // last. Lines naming no mod of the list go; active mods without a line are added.
   std::vector<std::string> names;
   auto add = [&names](const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
-  std::optional<std::vector<std::string>> order = ActivationOrder();
+  const std::vector<ModItem>& items = catalogue_.items();
+  std::vector<std::string> folded;  // each record's name, folded once rather than per line
+  folded.reserve(items.size());
+  for (const ModItem& item : items) folded.push_back(FoldCase(item.record->name));
   const std::string leaving_name = FoldCase(leaving.name);
-  for (const std::string& name : order.value_or(std::vector<std::string>{})) {
-    if (name == leaving_name) continue;
-    for (const ModItem& item : catalogue_.items()) {
-      if (FoldCase(item.record->name) == name) add(item.record->name);
+  if (order) {
+    for (const std::string& name : *order) {
+      if (name == leaving_name) continue;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (folded[i] == name) add(items[i].record->name);
+      }
     }
   }
   for (const ModItem& item : catalogue_.items()) {
@@ -238,8 +246,8 @@ std::vector<std::string> Engine::InactiveRecord(const ModRecord& leaving) {
   return names;
 }
 
-void Engine::RecordInactive(const ModRecord& leaving) {
-  if (!WriteLinesAtomic(ctx_.fs, kActiveModsFile, InactiveRecord(leaving))) {
+void Engine::RecordInactive(const ModRecord& leaving, const ActiveOrder& order) {
+  if (!WriteLinesAtomic(ctx_.fs, kActiveModsFile, InactiveRecord(leaving, order))) {
     ctx_.log.LogScreen("Unexpected: Ou... fuck! activemod.dta rebuild failing...");
   }
   ctx_.fs.TakePendingError();

@@ -128,8 +128,9 @@ void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
   ctx_.log.LogScreen("Unexpected: can't copy " + failure.target + " (" + reason +
                      ") - the mod is taken out again.");
   record.active = false;
-  std::vector<std::string> unrestored = TakeFilesOut(record, placed);
-  RecordInactive(record);
+  const ActiveOrder order = ActivationOrder();
+  std::vector<std::string> unrestored = TakeFilesOut(record, placed, order);
+  RecordInactive(record, order);
   std::string text = "Can not activate the mod \"" + CaptionOf(record) + "\":\r\"" + failure.file +
                      (failure.backing_up ? "\" could not be kept as a backup in the game folder: "
                                          : "\" could not be copied into the game folder: ") +

@@ -68,16 +68,19 @@ class Engine {
   /// Other active mods' records by the files of a leaving mod that they place too: for each
   /// file, the latest activated of them.
   using Placers = std::unordered_map<std::string_view, const ModRecord*>;
+  /// The names of activemod.dta, folded, in its order; nothing when it is there but cannot be
+  /// read (see ActivationOrder).
+  using ActiveOrder = std::optional<std::vector<std::string>>;
 
   /// DeactivateMod; `enable_after` is false for the first half of a re-activation.
   void TakeOut(ModRecord& record, bool enable_after);
   /// Adds the mod's name to activemod.dta (creating it when missing). False when it cannot.
   bool RecordActive(const ModRecord& record);
   /// The lines of activemod.dta without the mod, in the order in which the others were
-  /// activated.
-  std::vector<std::string> InactiveRecord(const ModRecord& leaving);
+  /// activated (`order`, as ActivationOrder read it).
+  std::vector<std::string> InactiveRecord(const ModRecord& leaving, const ActiveOrder& order);
   /// Rewrites activemod.dta as InactiveRecord has it.
-  void RecordInactive(const ModRecord& leaving);
+  void RecordInactive(const ModRecord& leaving, const ActiveOrder& order);
   /// Copies the mod's files in; on a failed copy undoes everything and tells the user.
   void CopyFilesIn(ModRecord& record);
   /// `active_files`: the files of the active mods, once PlacedByOther has made it.
@@ -97,21 +100,22 @@ class Engine {
   /// Takes the given files of the mod out of the game; returns the lines naming the files
   /// that could not be put back.
   std::vector<std::string> TakeFilesOut(const ModRecord& record,
-                                        const std::vector<std::string>& files);
+                                        const std::vector<std::string>& files,
+                                        const ActiveOrder& order);
   /// True when the file was deleted (so that its folder may have become empty). Files that
   /// could not be put back are added to `unrestored`.
   bool DeactivateFile(const std::string& file, const ModRecord* placer,
                       std::vector<std::string>& unrestored);
   /// Removes the folder if empty, then each parent it leaves empty, below the game folder.
   void RemoveEmptiedFolders(std::string folder);
-  Placers LatestOtherPlacers(const ModRecord& leaving);
+  Placers LatestOtherPlacers(const ModRecord& leaving, const ActiveOrder& order);
   /// True when another active mod places the file (the very path). Makes `active_files` (the
   /// files of the active mods) when it is not made yet.
   bool PlacedByOther(const ModRecord& record, const std::string& file,
                      std::optional<PlacedFiles>& active_files) const;
   /// The names of activemod.dta, folded, in its order (none when it is missing); nothing
   /// when it is there but cannot be read.
-  std::optional<std::vector<std::string>> ActivationOrder();
+  ActiveOrder ActivationOrder();
   /// Hides the progress window, re-derives states and shows them.
   void Refresh(ModRecord* record);
   /// The caption of the record's list item (its name when it is not in the list).
