@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/game_paths.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 
@@ -20,13 +21,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // savegame slots: a package's commands must not carry those off into the new mod (or write
 // into them).
 bool ReachesKovraOrSaves(std::string_view normal, const std::string& program_folder) {
-  if (PathIsInFolder(normal, BaseName(program_folder)) || PathIsInFolder(normal, "current")) {
-    return true;
-  }
-  for (int slot = 0; slot <= 14; ++slot) {
-    if (PathIsInFolder(normal, "save_" + std::to_string(slot))) return true;
-  }
-  return false;
+  return PathIsInFolder(normal, BaseName(program_folder)) ||
+         IsSaveSlotName(normal.substr(0, normal.find('\\')));
 }
 
 }  // namespace
