@@ -615,18 +615,7 @@ std::optional<std::string> PosixFileSystem::ReadFile(std::string_view path) {
 
 bool PosixFileSystem::WriteFile(std::string_view path, std::string_view bytes, bool atomic) {
   std::string target = Resolve(path);
-  if (!atomic) {
-    BeforeChange(target);
-    struct stat old {};
-    const bool existed = ::lstat(target.c_str(), &old) == 0;
-    if (existed && S_ISLNK(old.st_mode)) ::unlink(target.c_str());
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(errno);
-    int code = WriteAll(fd, bytes);
-    if (::close(fd) != 0 && code == 0) code = errno;
-    if (!existed) NoteAdded(target);
-    return code == 0 ? true : Fail(code);
-  }
+  if (!atomic) return WriteInPlace(target, bytes, /*append=*/false);
   BeforeChange(target);
   std::string temp;
   if (int code = WriteTemporary(target, bytes, temp)) return Fail(code);
@@ -701,32 +690,35 @@ std::unique_ptr<PreparedFile> PosixFileSystem::PrepareFile(std::string_view path
   return std::make_unique<Prepared>(*this, std::move(target), std::move(temp));
 }
 
-bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) {
-  std::string target = Resolve(path);
+int PosixFileSystem::OpenForWriting(const std::string& target, bool append) {
   BeforeChange(target);
   struct stat old {};
-  bool existed = ::lstat(target.c_str(), &old) == 0;
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(errno);
-  int code = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (!existed) NoteAdded(target);
-  return code == 0 ? true : Fail(code);
-}
-
-std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, bool append) {
-  std::string target = Resolve(path);
-  BeforeChange(target);
-  struct stat old {};
-  bool existed = ::lstat(target.c_str(), &old) == 0;
+  const bool existed = ::lstat(target.c_str(), &old) == 0;
   if (existed && S_ISLNK(old.st_mode) && !append) ::unlink(target.c_str());
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   int fd = ::open(target.c_str(), flags, 0666);
+  if (fd >= 0 && !existed) NoteAdded(target);
+  return fd;
+}
+
+bool PosixFileSystem::WriteInPlace(const std::string& target, std::string_view bytes, bool append) {
+  int fd = OpenForWriting(target, append);
+  if (fd < 0) return Fail(errno);
+  int code = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  return code == 0 ? true : Fail(code);
+}
+
+bool PosixFileSystem::AppendFile(std::string_view path, std::string_view bytes) {
+  return WriteInPlace(Resolve(path), bytes, /*append=*/true);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::OpenOutput(std::string_view path, bool append) {
+  int fd = OpenForWriting(Resolve(path), append);
   if (fd < 0) {
     Fail(errno);
     return nullptr;
   }
-  if (!existed) NoteAdded(target);
   return std::make_unique<PosixOutputFile>(fd);
 }
 

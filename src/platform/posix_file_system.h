@@ -109,6 +109,12 @@ class PosixFileSystem : public FileSystem {
   /// Renames a temporary file over `target`, keeping the listing up to date (BeforeChange
   /// comes first, from the caller).
   bool RenameOver(const std::string& temp, const std::string& target);
+  /// Opens `target` for writing, truncated or appended to, never through a link (a link is
+  /// replaced by a file when truncating), keeping the listing up to date. -1 (errno set) on
+  /// failure.
+  int OpenForWriting(const std::string& target, bool append);
+  /// Writes the bytes into `target` in place (OpenForWriting).
+  bool WriteInPlace(const std::string& target, std::string_view bytes, bool append);
   class Prepared;
   /// Fails a change of the entry at `path`: the disk's refusal may tell what the folder's
   /// listing does not know (a change by another program), so the listing goes.
