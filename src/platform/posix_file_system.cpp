@@ -103,6 +103,11 @@ uint64_t PosixFileSystem::Listing::NextGeneration() {
   return ++last;
 }
 
+bool PosixFileSystem::Listing::Matches(const struct stat& st) const {
+  return inode == st.st_ino && device == st.st_dev && SameTime(mtime, st.st_mtim) &&
+         SameTime(ctime, st.st_ctim);
+}
+
 void PosixFileSystem::Listing::Add(std::string_view name) {
   if (names.count(name)) return;
   // A name in other letter case than names already there may change what a folder path
@@ -191,9 +196,7 @@ PosixFileSystem::Listing* PosixFileSystem::GetListing(std::string_view folder) {
     if (it != cache_.end()) cache_.erase(it);
     return nullptr;
   }
-  if (it != cache_.end() && it->second.confirmed && it->second.inode == st.st_ino &&
-      it->second.device == st.st_dev && SameTime(it->second.mtime, st.st_mtim) &&
-      SameTime(it->second.ctime, st.st_ctim)) {
+  if (it != cache_.end() && it->second.confirmed && it->second.Matches(st)) {
     it->second.checked_in = command_;
     just_validated_ = &it->second;
     return &it->second;
@@ -324,8 +327,7 @@ void PosixFileSystem::BeforeChange(const std::string& path) {
   // A listing is patched after our own change only if it was up to date before it; a folder
   // changed by someone else since it was listed is listed afresh next time.
   struct stat st {};
-  if (::stat(it->first.c_str(), &st) != 0 || st.st_ino != it->second.inode ||
-      !SameTime(st.st_mtim, it->second.mtime) || !SameTime(st.st_ctim, it->second.ctime)) {
+  if (::stat(it->first.c_str(), &st) != 0 || !it->second.Matches(st)) {
     cache_.erase(it);
     return;
   }

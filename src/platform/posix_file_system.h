@@ -1,6 +1,7 @@
 // The real disk. The only place in Kovra that sees errno.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -66,6 +67,8 @@ class PosixFileSystem : public FileSystem {
     /// Changes whenever the listing may answer a look-up differently: listed afresh, a name
     /// removed, or a name added beside one that differs only in letter case.
     uint64_t generation = 0;
+    /// True when the folder's stat says it is still the folder listed, unchanged since.
+    bool Matches(const struct stat& st) const;
     void Add(std::string_view name);   // an entry made since the folder was listed
     void AddListed(std::string name);  // an entry read while listing the folder
     void Remove(std::string_view name);
