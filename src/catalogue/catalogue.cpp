@@ -196,19 +196,28 @@ std::string Catalogue::GetConflictsList(int own_index, int last_index, const Mod
 std::string Catalogue::GetConflictsList(int own_index, int last_index, const ModRecord& record,
                                         const PlacedFiles& placed_by) {
   ctx_.log.LogCall("GetConflictsList:" + record.name);
+  std::string text;
+  for (int i : ConflictingMods(own_index, record, placed_by)) {
+    if (i > last_index) break;
+    if (!text.empty()) text += ", ";
+    text += items_[i].caption;
+  }
+  return text;
+}
+
+std::vector<int> Catalogue::ConflictingMods(int own_index, const ModRecord& record,
+                                            const PlacedFiles& placed_by) const {
   // Which active mods place one of this mod's files: one hashed look-up per file.
   std::vector<bool> conflicting(items_.size(), false);
   const PathList& files = record.files;
   for (size_t f = 0; f < files.size(); ++f) {
     placed_by.ForEachPlacer(files[f], files.HashAt(f), [&](int mod) { conflicting[mod] = true; });
   }
-  std::string text;
-  for (int i = 0; i <= last_index && i < static_cast<int>(items_.size()); ++i) {
-    if (i == own_index || !conflicting[i]) continue;
-    if (!text.empty()) text += ", ";
-    text += items_[i].caption;
+  std::vector<int> mods;
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    if (i != own_index && conflicting[i]) mods.push_back(i);
   }
-  return text;
+  return mods;
 }
 
 int Catalogue::IndexOf(const ModRecord* record) const {

@@ -57,6 +57,11 @@ class Catalogue {
   /// The captions of the active mods (other than `own_index`) that share a file with
   /// `record`, in catalogue order, joined by ", ".
   std::string GetConflictsList(int own_index, int last_index, const ModRecord& record);
+  /// The indexes of the active mods (other than `own_index`) that share a file with `record`,
+  /// in catalogue order. `placed_by` is IndexActiveFiles(). The window's conflict text and the
+  /// command line's list both go by this one rule.
+  std::vector<int> ConflictingMods(int own_index, const ModRecord& record,
+                                   const PlacedFiles& placed_by) const;
   /// True while activemod.dta named at least one line at its last reading.
   bool AnyActiveRecorded() const { return !active_.empty(); }
 

@@ -162,6 +162,29 @@ TEST_F(CatalogueTest, ConflictsNameActiveModsInCatalogueOrder) {
   EXPECT_TRUE(catalogue.AnyActiveRecorded());
 }
 
+TEST_F(CatalogueTest, ConflictingModsAreOtherActiveModsSharingAFile) {
+  MakeMod(program(), "a", {{"obj/a.bin", "1"}});
+  MakeMod(program(), "b", {{"obj/a.bin", "2"}, {"obj/b.bin", "2"}});
+  MakeMod(program(), "c", {{"obj/b.bin", "3"}, {"obj/a.bin", "3"}});
+  MakeMod(program(), "d", {{"OBJ/A.bin", "4"}});
+  WriteDiskFile(InProgram("MODS/d/files.dta"), "OBJ\\A.bin\r\n");
+  WriteDiskFile(InProgram("activemod.dta"), "a\r\nb\r\n");
+  catalogue.LoadMods();
+  const PlacedFiles placed_by = catalogue.IndexActiveFiles();
+  // Active mods count each other, never themselves; inactive ones are never counted.
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"a", {"b"}}, {"b", {"a"}}, {"c", {"a", "b"}}, {"d", {}}};
+  for (const auto& [name, expected] : cases) {
+    const ModItem& item = Item(name);
+    std::vector<std::string> names;
+    for (int mod :
+         catalogue.ConflictingMods(catalogue.IndexOf(item.record.get()), *item.record, placed_by)) {
+      names.push_back(catalogue.items()[mod].record->name);
+    }
+    EXPECT_EQ(names, expected) << name;
+  }
+}
+
 TEST_F(CatalogueTest, MissingActiveRecordMeansNothingIsActive) {
   MakeMod(program(), "a", {{"obj/a.bin", "1"}});
   std::filesystem::remove(InProgram("activemod.dta"));

@@ -1,7 +1,6 @@
 #include "program/mod_commands.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -20,30 +19,14 @@ ModRecord* NamedMod(CommandSession& session) {
 }  // namespace
 
 std::vector<ModListing> ListMods(const Catalogue& catalogue) {
-  // The mods placing each file, as the conflict test sees it: paths compared as listed.
-  std::unordered_map<std::string_view, std::vector<size_t>> placed_by;
+  const PlacedFiles placed_by = catalogue.IndexActiveFiles();
   const std::vector<ModItem>& items = catalogue.items();
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i].record->active) continue;
-    for (std::string_view file : items[i].record->files) {
-      std::vector<size_t>& mods = placed_by[file];
-      if (mods.empty() || mods.back() != i) mods.push_back(i);
-    }
-  }
   std::vector<ModListing> listings;
   for (size_t i = 0; i < items.size(); ++i) {
     const ModRecord& record = *items[i].record;
-    std::vector<bool> shares(items.size(), false);
-    for (std::string_view file : record.files) {
-      auto found = placed_by.find(file);
-      if (found == placed_by.end()) continue;
-      for (size_t mod : found->second) {
-        if (mod != i) shares[mod] = true;
-      }
-    }
     ModListing listing{record.name, items[i].caption, record.active, {}};
-    for (size_t mod = 0; mod < items.size(); ++mod) {
-      if (shares[mod]) listing.conflicts.push_back(items[mod].record->name);
+    for (int mod : catalogue.ConflictingMods(static_cast<int>(i), record, placed_by)) {
+      listing.conflicts.push_back(items[mod].record->name);
     }
     listings.push_back(std::move(listing));
   }
