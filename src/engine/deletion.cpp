@@ -1,6 +1,7 @@
-// Deleting mods, and the recursive delete that never leaves the program folder.
+// Deleting mods, and the delete that never leaves the program folder.
 #include "engine/engine.h"
 #include "engine/game_paths.h"
+#include "platform/delete_tree.h"
 #include "platform/path.h"
 
 namespace kovra {
@@ -22,22 +23,6 @@ Place PlaceOf(FileSystem& fs, const std::string& root, const std::string& path) 
     if (kind != EntryKind::kFolder) return Place::kOutside;
   }
   return Place::kInside;
-}
-
-// Deletes a real folder (absolute path) with everything in it. Links are entries like files:
-// deleted, never followed. Failures are skipped.
-void DeleteTree(FileSystem& fs, const std::string& folder) {
-  for (const DirEntry& entry : fs.List(folder)) {
-    // A name holding a separator would be read as a path to somewhere else.
-    if (!IsPlainFolderName(entry.name)) continue;
-    std::string path = folder + "/" + entry.name;
-    if (entry.IsFolder()) {
-      DeleteTree(fs, path);
-    } else {
-      fs.DeleteFile(path);
-    }
-  }
-  fs.RemoveDir(folder);
 }
 
 }  // namespace
