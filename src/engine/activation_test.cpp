@@ -179,7 +179,7 @@ TEST_F(EngineTest, ActiveModRecordWithoutLastLineEndGetsOne) {
 TEST_F(EngineTest, NullSelectionDoesNothing) {
   engine.Activate(nullptr);
   engine.Deactivate(nullptr);
-  engine.Delete(nullptr);
+  EXPECT_FALSE(engine.Delete(nullptr));
   EXPECT_TRUE(view.enabled_calls.empty());
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -27,17 +27,18 @@ Place PlaceOf(FileSystem& fs, const std::string& root, const std::string& path) 
 
 }  // namespace
 
-void Engine::Delete(ModRecord* record) {
+bool Engine::Delete(ModRecord* record) {
   ctx_.log.LogCall("DeleteClick");
-  if (!record) return;
+  if (!record) return false;
   const std::string caption = CaptionOf(*record);
   const char* text = record->active ? "This will completly delete this ACTIVE mod. Are you sure?"
                                     : "This will completly delete selected mod. Are you sure?";
-  if (ctx_.boxes.AskYesNoCancel("Deleting mod : " + caption, text) != Answer::kYes) return;
+  if (ctx_.boxes.AskYesNoCancel("Deleting mod : " + caption, text) != Answer::kYes) return false;
   ctx_.log.LogScreen("Deleting mod: " + caption);
   if (record->active) DeactivateMod(*record);
   const std::string name = record->name;
-  catalogue_.RemoveItem(catalogue_.IndexOf(record));  // the record is gone from here on
+  const int index = catalogue_.IndexOf(record);
+  catalogue_.RemoveItem(index);  // the record is gone from here on
   view_.RefreshList();
   if (catalogue_.items().empty()) {
     view_.MainSelect(nullptr);
@@ -50,7 +51,11 @@ void Engine::Delete(ModRecord* record) {
     ctx_.log.LogScreen("DeleteAll - safety exit.");
   }
   ctx_.fs.ChangeDir(ctx_.folders.program);
+  // Judged where the catalogue reads the mod from: a folder left there (by the safety exit or a
+  // failed delete) keeps the mod.
+  const bool deleted = index >= 0 && !ctx_.fs.Exists(JoinPath("MODS", name));
   ctx_.fs.TakePendingError();
+  return deleted;
 }
 
 void Engine::DeleteAll(const std::string& folder) {

@@ -21,12 +21,12 @@ TEST_P(DeleteQuestionTest, OnlyYesDeletes) {
   MakeMod(InProgram(""), "m", {{"obj/new.bin", "n"}}, "[modName]\r\nNice\r\n");
   catalogue.LoadMods();
   if (GetParam()) boxes.answers.push_back(*GetParam());
-  engine.Delete(&Mod("m"));
+  bool deleted = GetParam() == Answer::kYes;
+  EXPECT_EQ(engine.Delete(&Mod("m")), deleted);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "yes-no-cancel");
   EXPECT_EQ(boxes.shown[0].caption, "Deleting mod : Nice");
   EXPECT_EQ(boxes.shown[0].text, "This will completly delete selected mod. Are you sure?");
-  bool deleted = GetParam() == Answer::kYes;
   EXPECT_EQ(catalogue.items().size(), deleted ? 0u : 1u);
   EXPECT_EQ(DiskExists(InProgram("MODS/m")), !deleted);
   EXPECT_TRUE(Logged("##Call: DeleteClick"));
@@ -49,7 +49,7 @@ TEST_F(EngineTest, DeletingAnActiveModRestoresTheGameFirst) {
   engine.Activate(&Mod("a mod"));
   screen.lines.clear();
   boxes.answers.push_back(Answer::kYes);
-  engine.Delete(&Mod("a mod"));
+  EXPECT_TRUE(engine.Delete(&Mod("a mod")));
 
   EXPECT_EQ(boxes.shown[0].text, "This will completly delete this ACTIVE mod. Are you sure?");
   EXPECT_EQ(Game("obj/obj0.bin"), "original obj 0\n");
@@ -81,7 +81,7 @@ TEST_F(EngineTest, UndeletableFileKeepsTheModFolderButTheModLeavesTheList) {
   catalogue.LoadMods();
   boxes.answers.push_back(Answer::kYes);
   fs.FailCall(FsOp::kDeleteFile, 1);
-  engine.Delete(&Mod("m"));
+  EXPECT_FALSE(engine.Delete(&Mod("m")));
   EXPECT_TRUE(catalogue.items().empty());
   EXPECT_TRUE(DiskExists(InProgram("MODS/m")));
 }

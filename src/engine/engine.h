@@ -42,8 +42,9 @@ class Engine {
   /// never deleted on the word of a missing inventory.
   void DeactivateMod(ModRecord& record);
   /// "Delete mod": asks (Cancel is the default), deactivates an active mod, takes it out of
-  /// the list and deletes its folder under MODS.
-  void Delete(ModRecord* record);
+  /// the list and deletes its folder under MODS. True when the mod is deleted: its item has
+  /// left the list and nothing is left at MODS\<name>.
+  bool Delete(ModRecord* record);
   /// Deletes `folder` (a path ending in "\") with everything in it, but only when it lies
   /// below the program folder however the path is spelled; links are deleted, never followed.
   /// Failures are skipped silently.

@@ -82,10 +82,7 @@ int DeactivateCommand(CommandSession& session) {
 int DeleteCommand(CommandSession& session) {
   ModRecord* record = NamedMod(session);
   if (!record) return kExitFailed;
-  const std::string folder = JoinPath("MODS", record->name);
-  session.engine.Delete(record);  // the record is gone when the mod was deleted
-  return session.Status(FindMod(session.app.catalogue, session.command.argument) == nullptr &&
-                        !session.app.fs.Exists(folder));
+  return session.Status(session.engine.Delete(record));
 }
 
 }  // namespace kovra
