@@ -41,7 +41,7 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
     // a power cut, the mod is still listed as active, and taking it out again is harmless.
     new_record = ctx_.fs.PrepareFile(kActiveModsFile, JoinLines(InactiveRecord(record, order)));
     ctx_.fs.TakePendingError();
-    unrestored = TakeFilesOut(record, record.files.Strings(), order);
+    unrestored = TakeFilesOut(record, record.files.size(), order);
   }
   record.active = false;
   if (!new_record || !new_record->Commit()) {
@@ -65,8 +65,7 @@ void Engine::TakeOut(ModRecord& record, bool enable_after) {
   if (enable_after) view_.SetMainEnabled(true);
 }
 
-std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record,
-                                              const std::vector<std::string>& files,
+std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record, size_t count,
                                               const ActiveOrder& order) {
   progress_.Begin("DeActivating mod:", CaptionOf(record));
   ctx_.pump.ProcessEvents();
@@ -77,16 +76,16 @@ std::vector<std::string> Engine::TakeFilesOut(const ModRecord& record,
   // after the walk, in the order of the last file each one lost, removes exactly what trying
   // after every file would, with one system call per folder instead of one per file.
   std::unordered_map<std::string, size_t> last_loss;
-  const double count = static_cast<double>(files.size());
   size_t done = 0;
-  for (const std::string& file : files) {
+  while (done < count) {
+    const std::string_view file = record.files[done];
     auto placer = placers.find(file);
     if (DeactivateFile(file, placer == placers.end() ? nullptr : placer->second, unrestored)) {
       std::string folder = ParentPath(file);
       if (!folder.empty()) last_loss[folder] = done;
     }
     ++done;
-    progress_.SetPosition(RoundHalfEven(done / count * 100.0));
+    progress_.SetPosition(RoundHalfEven(done / static_cast<double>(count) * 100.0));
     ctx_.pump.ProcessEvents();
   }
   std::vector<std::pair<size_t, std::string>> emptied;
@@ -111,15 +110,17 @@ void Engine::RemoveEmptiedFolders(std::string folder) {
   ctx_.fs.TakePendingError();
 }
 
-bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
+bool Engine::DeactivateFile(std::string_view file, const ModRecord* placer,
                             std::vector<std::string>& unrestored) {
   // IsPlacedFile's two tests, apart so that the log says which one failed.
   if (!IsSafeRelativePath(file)) {
-    ctx_.log.LogFile("Unexpected: " + file + " would leave the game folder - skipped.");
+    ctx_.log.LogFile("Unexpected: " + std::string(file) +
+                     " would leave the game folder - skipped.");
     return false;
   }
   if (ReachesProgramFolder(file, ctx_.folders.program)) {
-    ctx_.log.LogFile("Unexpected: " + file + " would reach Kovra's own folder - skipped.");
+    ctx_.log.LogFile("Unexpected: " + std::string(file) +
+                     " would reach Kovra's own folder - skipped.");
     return false;
   }
   FileSystem& fs = ctx_.fs;
@@ -129,11 +130,12 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
     // Another active mod places the file too: its copy stays in the game, and the backup
     // waits for the last of them to go.
     ctx_.log.LogFile("Sharing: " + target + " goes back to mod " + placer->name);
-    if (!fs.CopyFile(PayloadFolder(placer->name) + file, target, /*replace=*/true)) {
+    if (!fs.CopyFile(PayloadFolder(placer->name).append(file), target, /*replace=*/true)) {
       std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't put back the copy of mod " + placer->name + " of " +
                        target + " (" + reason + ")");
-      unrestored.push_back(file + " (mod " + placer->name + "'s copy: " + reason + ")");
+      unrestored.push_back(std::string(file) + " (mod " + placer->name + "'s copy: " + reason +
+                           ")");
     }
     return false;
   }
@@ -143,7 +145,8 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
     // Back under the name the file had on disk when the backup was made. Spelled as the mod
     // spells it, it takes the place of the mod's copy in one step (the game's file is never
     // missing); under another spelling the mod's copy goes first.
-    const std::string on_disk = OnDiskSpelling(fs, backup, file + std::string(kBackupSuffix));
+    const std::string on_disk =
+        OnDiskSpelling(fs, backup, std::string(file) + std::string(kBackupSuffix));
     const bool same_spelling = on_disk == backup;
     const std::string restored = same_spelling ? target : BackedUpPath(on_disk);
     if (!same_spelling) {
@@ -153,7 +156,7 @@ bool Engine::DeactivateFile(const std::string& file, const ModRecord* placer,
     if (!fs.MoveFile(on_disk, restored, /*replace=*/same_spelling)) {
       std::string reason = ErrorText(fs.TakePendingError());
       ctx_.log.LogFile("Unexpected: can't restore " + backup + " - the backup stays.");
-      unrestored.push_back(file + " (" + reason + ")");
+      unrestored.push_back(std::string(file) + " (" + reason + ")");
     }
     return false;
   }

@@ -101,8 +101,7 @@ void Engine::CopyFilesIn(ModRecord& record) {
   ctx_.pump.ProcessEvents();
   const std::string source_root = PayloadFolder(record.name);
   const double count = static_cast<double>(record.files.size());
-  std::vector<std::string> placed;
-  placed.reserve(record.files.size());
+  size_t placed = 0;  // the files placed are always the first ones of the list
   std::optional<CopyFailure> failure;
   std::optional<PlacedFiles> active_files;  // made when a file is first found in the way
   {
@@ -113,8 +112,8 @@ void Engine::CopyFilesIn(ModRecord& record) {
       // just made went back): only what was placed is taken out again.
       failure = ActivateFile(record, source_root, file, active_files);
       if (failure) break;
-      placed.push_back(file);
-      progress_.SetPosition(RoundHalfEven(placed.size() * 100.0 / count));
+      ++placed;
+      progress_.SetPosition(RoundHalfEven(placed * 100.0 / count));
       ctx_.pump.ProcessEvents();
     }
   }
@@ -122,8 +121,7 @@ void Engine::CopyFilesIn(ModRecord& record) {
   ctx_.fs.TakePendingError();
 }
 
-void Engine::RollBack(ModRecord& record, const std::vector<std::string>& placed,
-                      const CopyFailure& failure) {
+void Engine::RollBack(ModRecord& record, size_t placed, const CopyFailure& failure) {
   const std::string reason = ErrorText(failure.error);
   ctx_.log.LogScreen("Unexpected: can't copy " + failure.target + " (" + reason +
                      ") - the mod is taken out again.");

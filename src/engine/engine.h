@@ -95,17 +95,16 @@ class Engine {
   std::optional<CopyFailure> PlaceFile(const ModRecord& record, const std::string& source,
                                        const std::string& target, const std::string& file,
                                        bool original, std::optional<PlacedFiles>& active_files);
-  /// Takes the files of a mod whose copy failed out again and records it inactive.
-  void RollBack(ModRecord& record, const std::vector<std::string>& placed,
-                const CopyFailure& failure);
-  /// Takes the given files of the mod out of the game; returns the lines naming the files
-  /// that could not be put back.
-  std::vector<std::string> TakeFilesOut(const ModRecord& record,
-                                        const std::vector<std::string>& files,
+  /// Takes the files of a mod whose copy failed out again (the first `placed` of its list,
+  /// the ones copied in) and records it inactive.
+  void RollBack(ModRecord& record, size_t placed, const CopyFailure& failure);
+  /// Takes the first `count` files of the mod's list out of the game; returns the lines naming
+  /// the files that could not be put back.
+  std::vector<std::string> TakeFilesOut(const ModRecord& record, size_t count,
                                         const ActiveOrder& order);
   /// True when the file was deleted (so that its folder may have become empty). Files that
   /// could not be put back are added to `unrestored`.
-  bool DeactivateFile(const std::string& file, const ModRecord* placer,
+  bool DeactivateFile(std::string_view file, const ModRecord* placer,
                       std::vector<std::string>& unrestored);
   /// Removes the folder if empty, then each parent it leaves empty, below the game folder.
   void RemoveEmptiedFolders(std::string folder);
