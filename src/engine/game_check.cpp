@@ -76,7 +76,9 @@ class GameCheck {
 
   void IndexPlacedFiles() {
     ForEachPlacedFile([this](const ModRecord& record, const std::string& file) {
-      std::vector<const ModRecord*>& mods = placed_by_[FoldCase(file)];
+      auto [entry, added] = placed_by_.try_emplace(FoldCase(file));
+      if (added) first_seen_.push_back({file, &*entry});
+      std::vector<const ModRecord*>& mods = entry->second;
       if (mods.empty() || mods.back() != &record) mods.push_back(&record);
     });
   }
@@ -92,15 +94,15 @@ class GameCheck {
 
   // Each placed file once, against the copies of every active mod placing it.
   void CheckModFiles() {
-    ForEachPlacedFile([this](const ModRecord&, const std::string& file) {
-      const std::string key = FoldCase(file);
-      if (!checked_.insert(key).second) return;
-      const std::vector<const ModRecord*>& mods = placed_by_[key];
+    for (const auto& placed : first_seen_) {
+      const std::string& file = placed.first;
+      const std::string& key = placed.second->first;
+      const std::vector<const ModRecord*>& mods = placed.second->second;
       const std::string target = GameTarget(file);
       if (!ctx_.fs.FileExists(target)) {
         Add(kProblemMissingModFile, file,
             "a file of the active mod " + NameList(mods) + " is not in the game folder");
-        return;
+        continue;
       }
       bool equal = std::any_of(mods.begin(), mods.end(), [&](const ModRecord* mod) {
         return SameBytes(target, PayloadFolder(mod->name) + file);
@@ -113,7 +115,7 @@ class GameCheck {
                               : "differs from the copies of the active mods ") +
                 NameList(mods));
       }
-    });
+    }
   }
 
   void CheckOriginals(const std::vector<std::string>& unlisted_folders) {
@@ -193,7 +195,9 @@ class GameCheck {
   const Catalogue& catalogue_;
   const Inventory& inventory_;
   PlacedBy placed_by_;
-  std::unordered_set<std::string> checked_;
+  /// Each placed file once, spelled as first met, with its entry in placed_by_ (which a map's
+  /// growth does not move): the mod files are checked in this order.
+  std::vector<std::pair<std::string, const PlacedBy::value_type*>> first_seen_;
   /// Placed files whose bytes are those of an active mod's copy.
   std::unordered_set<std::string> in_place_;
   std::vector<GameProblem> problems_;

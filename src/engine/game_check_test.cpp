@@ -99,6 +99,21 @@ TEST_F(GameCheckTest, ListsEachKindOfDamage) {
   }
 }
 
+TEST_F(GameCheckTest, ModFilesComeInTheOrderOfTheListAndOfEachModsFiles) {
+  // Not sorted by path: obj0.bin comes before added.bin in the mod's list of files.
+  ActivateAll();
+  std::filesystem::remove(InGame("obj/obj0.bin"));
+  WriteDiskFile(InGame("obj/added.bin"), "edited");
+  std::filesystem::remove(InGame("mesh/other.bin"));
+  EXPECT_EQ(Check(), (std::vector<std::string>{
+                         "missing_mod_file mesh/other.bin: a file of the active mod other is not "
+                         "in the game folder",
+                         "missing_mod_file obj/obj0.bin: a file of the active mod replacer is "
+                         "not in the game folder",
+                         "changed_mod_file obj/added.bin: differs from the copy of the active "
+                         "mod replacer"}));
+}
+
 TEST_F(GameCheckTest, AFileOfSeveralActiveModsMayHoldEitherCopy) {
   // Spelled in other letter case than the first mod's (one folder: two folders differing only
   // in case would be one on the game's own file system).
