@@ -53,9 +53,16 @@ bool Engine::Delete(ModRecord* record) {
   ctx_.fs.ChangeDir(ctx_.folders.program);
   // Judged where the catalogue reads the mod from: a folder left there (by the safety exit or a
   // failed delete) keeps the mod.
-  const bool deleted = index >= 0 && !ctx_.fs.Exists(JoinPath("MODS", name));
+  const bool left = ctx_.fs.Exists(JoinPath("MODS", name));
   ctx_.fs.TakePendingError();
-  return deleted;
+  if (left) {
+    ctx_.boxes.ShowMessage(NotifyKind::kError,
+                           "Could not delete all of the mod \"" + caption +
+                               "\":\rwhat is left "
+                               "stays in MODS/" +
+                               name + ", and the mod is listed again when Kovra starts next.");
+  }
+  return index >= 0 && !left;
 }
 
 void Engine::DeleteAll(const std::string& folder) {

@@ -76,7 +76,7 @@ TEST_F(EngineTest, DeletingTheLastModClearsTheDetails) {
   EXPECT_EQ(view.selected.back(), nullptr);
 }
 
-TEST_F(EngineTest, UndeletableFileKeepsTheModFolderButTheModLeavesTheList) {
+TEST_F(EngineTest, UndeletableFileKeepsTheModFolderAndSaysSo) {
   MakeMod(InProgram(""), "m", {{"obj/a.bin", "a"}});
   catalogue.LoadMods();
   boxes.answers.push_back(Answer::kYes);
@@ -84,6 +84,11 @@ TEST_F(EngineTest, UndeletableFileKeepsTheModFolderButTheModLeavesTheList) {
   EXPECT_FALSE(engine.Delete(&Mod("m")));
   EXPECT_TRUE(catalogue.items().empty());
   EXPECT_TRUE(DiskExists(InProgram("MODS/m")));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].kind, "error");
+  EXPECT_EQ(boxes.shown[1].text,
+            "Could not delete all of the mod \"m\":\rwhat is left stays in MODS/m, and the mod is "
+            "listed again when Kovra starts next.");
 }
 
 TEST_F(EngineTest, DeleteAllRemovesAWholeTreeWithDotFiles) {
