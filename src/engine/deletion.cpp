@@ -58,9 +58,8 @@ bool Engine::Delete(ModRecord* record) {
   if (left) {
     ctx_.boxes.ShowMessage(NotifyKind::kError,
                            "Could not delete all of the mod \"" + caption +
-                               "\":\rwhat is left "
-                               "stays in MODS/" +
-                               name + ", and the mod is listed again when Kovra starts next.");
+                               "\":\rwhat is left stays in MODS/" + name +
+                               ", and the mod is listed again when Kovra starts next.");
   }
   return index >= 0 && !left;
 }
